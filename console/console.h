@@ -1,0 +1,132 @@
+#pragma once
+// The Console: the two-page 720 x 348 screen with its 80 x 25 text grid, text and point output,
+// the number formats, and the keyboard (type-ahead, entry lines, the key poll, the capture of
+// armed function keys). It knows nothing of windows or scripts: a Presentation shows its visible
+// page and feeds it keystrokes. It knows nothing of what the function keys do either: an armed
+// key's press is handed to a FunctionKeySink.
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/page.h"
+#include "console/presentation.h"
+
+namespace tsbox {
+
+// A request outside the screen's ranges (row, column, page): a fault of the caller.
+class ConsoleFault : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Thrown to end the run with a process exit status; caught by the program's entry.
+struct EndRun {
+    int status = 0;
+};
+
+// Receives the presses of armed function keys, at the moment they happen.
+class FunctionKeySink {
+public:
+    virtual ~FunctionKeySink() = default;
+    virtual void functionKeyPressed(int key) = 0;  // 1..10
+};
+
+enum class Ending { kNone, kLineEnd };
+
+class Console {
+public:
+    static constexpr std::size_t kTypeAheadCapacity = 4096;
+    static constexpr std::size_t kMaxEntryLength = 255;
+
+    explicit Console(Presentation& presentation) : presentation_(&presentation) {}
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // --- Screen and text output ---
+    void selectPages(int active, int visible);
+    void clearActivePage();
+    void moveCursor(int row, int column);
+    // Prints under the fit rule: a text longer than the room left on the row starts on the next
+    // row, unless the cursor is in column 1.
+    void printText(std::string_view text, Ending ending = Ending::kNone);
+    // Prints character by character, without the fit rule.
+    void printCharacters(std::string_view text, Ending ending = Ending::kNone);
+    void lineEnd();
+    void plotPoint(int x, int y, int colour = 1);
+    void plotPoint(float x, float y, int colour = 1);
+
+    // --- Number formats ---
+    void printNumber(float value, Ending ending = Ending::kNone);
+    void printNumber(std::int16_t value, Ending ending = Ending::kNone);
+    void printFormatted(std::string_view format, float value, Ending ending = Ending::kNone);
+
+    // --- Keyboard ---
+    float readNumber(std::string_view prompt, bool questionMark, bool stayOnRow);
+    std::int16_t readInteger(std::string_view prompt, bool questionMark, bool stayOnRow);
+    // Empty when no key waits; one character for a character key; code 0 then the scan code for
+    // an extended key. Never waits.
+    std::string pollKey();
+    void armFunctionKey(int key);
+    void setFunctionKeySink(FunctionKeySink* sink) { sink_ = sink; }
+
+    // Blocks until input arrives (through the presentation).
+    void waitForInput() { presentation_->waitForInput(*this); }
+    // Takes in input that already arrived; never blocks.
+    void pollInput() { presentation_->pollInput(*this); }
+
+    // --- The presentation's side ---
+    // A key went down (also an automatic repeat). Armed function keys go to the sink, everything
+    // else to the type-ahead; a key that finds the type-ahead full is refused with a beep.
+    void keyDown(Key key);
+    void beep() { presentation_->beep(); }
+    bool inGraphics() const { return inGraphics_; }
+    int activePage() const { return active_; }
+    int visiblePage() const { return visible_; }
+    const Page& page(int n) const;
+    // Grows whenever what the visible page shows may have changed.
+    std::uint64_t visibleVersion() const { return visibleVersion_; }
+    std::size_t typeAheadSize() const { return typeAhead_.size(); }
+
+    // Cursor of the active page (column 81: past the end of the row).
+    int cursorRow() const { return activeRef().cursorRow; }
+    int cursorColumn() const { return activeRef().cursorColumn; }
+
+private:
+    struct Cell {
+        int row;
+        int column;  // 81: past the end of the row
+    };
+    struct Entry;
+    class EntryScope;
+    std::string editLine();
+    void printFailure(bool overflow);
+    void redrawEntry(std::size_t from, std::size_t oldLength);
+    void showMark();
+    void hideMark();
+    void shiftEntryCells();
+    void printCharacter(char c);
+    void scrollActive();
+    void touched() {
+        if (active_ == visible_) ++visibleVersion_;
+    }
+    Page& activeRef() { return pages_[active_]; }
+    const Page& activeRef() const { return pages_[active_]; }
+    Key takeKey();
+
+    Presentation* presentation_;
+    FunctionKeySink* sink_ = nullptr;
+    Page pages_[2];
+    int active_ = 0;
+    int visible_ = 0;
+    bool inGraphics_ = false;
+    std::uint64_t visibleVersion_ = 0;
+    std::deque<Key> typeAhead_;
+    bool armed_[11] = {};
+    Entry* entry_ = nullptr;  // the open entry line, told about scrolls
+};
+
+}  // namespace tsbox

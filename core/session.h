@@ -1,0 +1,70 @@
+#pragma once
+// One run in progress: the design state, the Console it draws on, and the function-key dispatch
+// with its handler table. Every handler and shared routine takes the Session; service points and
+// entry lines go through it, so a function key is serviced wherever the program stands.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "console/console.h"
+#include "core/design_state.h"
+
+namespace tsbox {
+
+class Session;
+using Handler = std::function<void(Session&)>;
+using HandlerTable = std::array<Handler, 10>;  // F1..F10; an empty handler: the key does nothing
+
+// Thrown by a handler that goes back to the main loop, abandoning everything in progress.
+struct BackToMainLoop {};
+[[noreturn]] inline void backToMainLoop() { throw BackToMainLoop{}; }
+
+// The pending marks, holds and press order of the ten function keys.
+class FunctionKeyDispatch : public FunctionKeySink {
+public:
+    explicit FunctionKeyDispatch(HandlerTable handlers) : handlers_(std::move(handlers)) {}
+    void functionKeyPressed(int key) override;
+    // Starts the handler of the earliest pending key that is not held and has one, and returns
+    // true once it has ended by returning; false when there was nothing to start.
+    bool service(Session& session);
+    bool pending(int key) const { return pending_[key]; }
+    bool held(int key) const { return held_[key]; }
+
+private:
+    HandlerTable handlers_;
+    bool pending_[11] = {};
+    bool held_[11] = {};
+    std::uint64_t stamp_[11] = {};  // the interval in which a pending key was pressed
+    std::uint64_t interval_ = 0;    // grows at every service point
+};
+
+class Session {
+public:
+    Session(Console& console, HandlerTable handlers)
+        : console(console), keys(std::move(handlers)) {}
+
+    // A service point: takes in input that arrived, then starts at most one pending handler.
+    // Returns whether a handler ran (and returned).
+    bool servicePoint() {
+        console.pollInput();
+        return keys.service(*this);
+    }
+    // An entry line followed by its service point.
+    float readNumber(std::string_view prompt, bool questionMark, bool stayOnRow) {
+        const float v = console.readNumber(prompt, questionMark, stayOnRow);
+        servicePoint();
+        return v;
+    }
+    std::int16_t readInteger(std::string_view prompt, bool questionMark, bool stayOnRow) {
+        const std::int16_t v = console.readInteger(prompt, questionMark, stayOnRow);
+        servicePoint();
+        return v;
+    }
+
+    DesignState state;
+    Console& console;
+    FunctionKeyDispatch keys;
+};
+
+}  // namespace tsbox
