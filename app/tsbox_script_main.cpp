@@ -25,7 +25,7 @@ bool readAll(std::istream& in, std::string& text) {
     return !in.bad();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -16,7 +16,7 @@ void checkPage(int n, const char* what) {
     }
 }
 
-}  // namespace
+} // namespace
 
 const Page& Console::page(int n) const {
     checkPage(n, "page");
@@ -104,7 +104,9 @@ void Console::plotPoint(float x, float y, int colour) {
     plotPoint(static_cast<int>(rx), static_cast<int>(ry), colour);
 }
 
-void Console::printNumber(float value, Ending ending) { printText(formatFree(value), ending); }
+void Console::printNumber(float value, Ending ending) {
+    printText(formatFree(value), ending);
+}
 
 void Console::printNumber(std::int16_t value, Ending ending) {
     printText(formatFree(value), ending);
@@ -146,4 +148,4 @@ std::string Console::pollKey() {
     return std::string(1, static_cast<char>(k.code));
 }
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -19,7 +19,7 @@ namespace tsbox {
 
 // A request outside the screen's ranges (row, column, page): a fault of the caller.
 class ConsoleFault : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
@@ -30,15 +30,15 @@ struct EndRun {
 
 // Receives the presses of armed function keys, at the moment they happen.
 class FunctionKeySink {
-public:
+  public:
     virtual ~FunctionKeySink() = default;
-    virtual void functionKeyPressed(int key) = 0;  // 1..10
+    virtual void functionKeyPressed(int key) = 0; // 1..10
 };
 
 enum class Ending { kNone, kLineEnd };
 
 class Console {
-public:
+  public:
     static constexpr std::size_t kTypeAheadCapacity = 4096;
     static constexpr std::size_t kMaxEntryLength = 255;
 
@@ -95,10 +95,10 @@ public:
     int cursorRow() const { return activeRef().cursorRow; }
     int cursorColumn() const { return activeRef().cursorColumn; }
 
-private:
+  private:
     struct Cell {
         int row;
-        int column;  // 81: past the end of the row
+        int column; // 81: past the end of the row
     };
     struct Entry;
     class EntryScope;
@@ -126,7 +126,7 @@ private:
     std::uint64_t visibleVersion_ = 0;
     std::deque<Key> typeAhead_;
     bool armed_[11] = {};
-    Entry* entry_ = nullptr;  // the open entry line, told about scrolls
+    Entry* entry_ = nullptr; // the open entry line, told about scrolls
 };
 
-}  // namespace tsbox
+} // namespace tsbox

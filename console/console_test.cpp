@@ -13,7 +13,7 @@ namespace {
 
 // A presentation that never has input: the screen rules need none.
 class NoInput : public Presentation {
-public:
+  public:
     void waitForInput(Console&) override { throw EndRun{99}; }
     void pollInput(Console&) override {}
     void beep() override { ++beeps; }
@@ -35,7 +35,7 @@ int litInRect(const Page& p, int x0, int y0, int x1, int y1) {
 }
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { console.selectPages(0, 0); }
     NoInput presentation;
     Console console{presentation};
@@ -51,8 +51,8 @@ TEST_F(ConsoleTest, FitRuleDecidesWhereATextStarts) {
         {78, "ABCD", 21, 1, 21, 5},   // does not fit in columns 78..80: next row
         {77, "ABCD", 20, 77, 20, 81}, // fits exactly: cursor past the end
         {1, std::string(80, 'x'), 20, 1, 20, 81},
-        {1, std::string(85, 'y'), 20, 1, 21, 6},  // longer than a row from column 1: not moved
-        {40, "", 20, 40, 20, 40},                 // an empty text prints nothing
+        {1, std::string(85, 'y'), 20, 1, 21, 6}, // longer than a row from column 1: not moved
+        {40, "", 20, 40, 20, 40},                // an empty text prints nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " at column " + std::to_string(c.column));
@@ -76,7 +76,7 @@ TEST_F(ConsoleTest, FiveRowsOfBlanksClearThePromptAreaWithoutScrolling) {
     for (int i = 0; i < 5; ++i) console.printText(std::string(79, ' '));
     EXPECT_EQ(console.cursorRow(), 24);
     EXPECT_EQ(console.cursorColumn(), 80);
-    EXPECT_EQ(rowText(console, 0, 19), std::string(80, 'a'));  // nothing scrolled
+    EXPECT_EQ(rowText(console, 0, 19), std::string(80, 'a')); // nothing scrolled
     for (int r = 20; r <= 24; ++r) {
         EXPECT_EQ(rowText(console, 0, r), std::string(79, ' ') + static_cast<char>('a' + r - 19));
     }
@@ -102,7 +102,7 @@ TEST_F(ConsoleTest, LineEndOnRows24And25ScrollsRows1To24Only) {
         console.printText("bottom");
         console.moveCursor(25, 1);
         console.printText("keys");
-        console.plotPoint(100, 20);  // text row 2
+        console.plotPoint(100, 20); // text row 2
         console.moveCursor(startRow, 10);
         console.lineEnd();
         EXPECT_EQ(console.cursorRow(), 24);
@@ -111,9 +111,9 @@ TEST_F(ConsoleTest, LineEndOnRows24And25ScrollsRows1To24Only) {
         EXPECT_EQ(rowText(console, 0, 23).substr(0, 6), "bottom");
         EXPECT_EQ(rowText(console, 0, 24), std::string(80, ' '));
         EXPECT_EQ(rowText(console, 0, 25).substr(0, 4), "keys");
-        EXPECT_TRUE(console.page(0).pixel(100, 6));  // moved up 14 pixel rows
+        EXPECT_TRUE(console.page(0).pixel(100, 6)); // moved up 14 pixel rows
         EXPECT_FALSE(console.page(0).pixel(100, 20));
-        EXPECT_EQ(litInRect(console.page(0), 0, 322, 719, 335), 0);  // row 24 dark
+        EXPECT_EQ(litInRect(console.page(0), 0, 322, 719, 335), 0); // row 24 dark
     }
 }
 
@@ -127,26 +127,26 @@ TEST_F(ConsoleTest, PrintedCharacterReplacesItsWholeCell) {
     console.moveCursor(1, 1);
     console.printText("W");
     EXPECT_GT(litInRect(console.page(0), 0, 0, 7, 13), 0);
-    EXPECT_EQ(litInRect(console.page(0), 8, 0, 8, 13), 0);  // the ninth column stays dark
+    EXPECT_EQ(litInRect(console.page(0), 8, 0, 8, 13), 0); // the ninth column stays dark
     EXPECT_EQ(console.page(0).textAt(1, 1), 'W');
 }
 
 TEST_F(ConsoleTest, PointsRoundHalfToEvenAndOffScreenPointsAreIgnored) {
     console.plotPoint(39.99992f, 0.0f);
     EXPECT_TRUE(console.page(0).pixel(40, 0));
-    console.plotPoint(10.5f, 5.0f);  // half to even: 10
+    console.plotPoint(10.5f, 5.0f); // half to even: 10
     EXPECT_TRUE(console.page(0).pixel(10, 5));
-    console.plotPoint(11.5f, 6.0f);  // half to even: 12
+    console.plotPoint(11.5f, 6.0f); // half to even: 12
     EXPECT_TRUE(console.page(0).pixel(12, 6));
     const int before = litInRect(console.page(0), 0, 0, 719, 347);
     console.plotPoint(720, 100);
     console.plotPoint(100, 348);
     console.plotPoint(-1, 0);
-    console.plotPoint(719.5f, 0.0f);  // rounds to 720
+    console.plotPoint(719.5f, 0.0f); // rounds to 720
     console.plotPoint(std::numeric_limits<float>::quiet_NaN(), 1.0f);
     console.plotPoint(1e30f, 1.0f);
     EXPECT_EQ(litInRect(console.page(0), 0, 0, 719, 347), before);
-    console.plotPoint(40, 0, 0);  // colour 0 darkens
+    console.plotPoint(40, 0, 0); // colour 0 darkens
     EXPECT_FALSE(console.page(0).pixel(40, 0));
 }
 
@@ -158,7 +158,7 @@ TEST_F(ConsoleTest, HiddenPageIsDrawnUnseenAndClearedAlone) {
     console.moveCursor(1, 1);
     console.printText("one");
     console.plotPoint(5, 5);
-    EXPECT_EQ(console.visibleVersion(), version);  // the display did not change
+    EXPECT_EQ(console.visibleVersion(), version); // the display did not change
     EXPECT_EQ(rowText(console, 0, 1).substr(0, 4), "zero");
     EXPECT_EQ(rowText(console, 1, 1).substr(0, 3), "one");
     console.selectPages(0, 1);
@@ -217,16 +217,16 @@ TEST(ConsoleKeys, TypeAheadIsBoundedAndArmedKeysBypassIt) {
     console.keyDown(Key::extended(functionKeyScan(10, Modifier::kAlt)));
     console.keyDown(Key::extended(scan::kF11));
     EXPECT_EQ(sink.pressed, "1,1,10,");
-    EXPECT_EQ(console.pollKey(), std::string("\0\x85", 2));  // F11 stays an ordinary key
+    EXPECT_EQ(console.pollKey(), std::string("\0\x85", 2)); // F11 stays an ordinary key
     EXPECT_EQ(console.pollKey(), "");
     for (std::size_t i = 0; i < Console::kTypeAheadCapacity + 3; ++i) {
         console.keyDown(Key::character(static_cast<std::uint8_t>('0' + i % 10)));
     }
     EXPECT_EQ(console.typeAheadSize(), Console::kTypeAheadCapacity);
     EXPECT_EQ(presentation.beeps, 3);
-    EXPECT_EQ(console.pollKey(), "0");  // nothing earlier was lost
+    EXPECT_EQ(console.pollKey(), "0"); // nothing earlier was lost
     console.setFunctionKeySink(nullptr);
 }
 
-}  // namespace
-}  // namespace tsbox
+} // namespace
+} // namespace tsbox

@@ -23,21 +23,23 @@ struct Console::Entry {
 // Keeps Console::entry_ pointing at the open entry while it exists, also when the run ends
 // in the middle of it.
 class Console::EntryScope {
-public:
+  public:
     EntryScope(Console& console, Entry& entry) : console_(console) { console_.entry_ = &entry; }
     ~EntryScope() { console_.entry_ = nullptr; }
     EntryScope(const EntryScope&) = delete;
     EntryScope& operator=(const EntryScope&) = delete;
 
-private:
+  private:
     Console& console_;
 };
 
 namespace {
 
-bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
-}  // namespace
+} // namespace
 
 void Console::shiftEntryCells() {
     for (Cell& c : entry_->cells) {
@@ -213,7 +215,7 @@ std::string Console::editLine() {
                 beep();
                 break;
             default:
-                break;  // F11, F12, unarmed function keys and other keys change nothing
+                break; // F11, F12, unarmed function keys and other keys change nothing
             }
         }
         showMark();
@@ -255,4 +257,4 @@ std::int16_t Console::readInteger(std::string_view prompt, bool questionMark, bo
     }
 }
 
-}  // namespace tsbox
+} // namespace tsbox

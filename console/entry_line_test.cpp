@@ -15,7 +15,7 @@ namespace {
 struct EntryResult {
     float value = 0;
     int integer = 0;
-    int status = -1;  // the run's status when the entry line ended it
+    int status = -1; // the run's status when the entry line ended it
     int cursorRow = 0, cursorColumn = 0;
     int beeps = 0;
     std::map<std::string, Page> snaps;
@@ -67,7 +67,7 @@ EntryResult enter(const std::string& script, bool integer = false, int row = 20,
 TEST(EntryLine, EditingKeysShapeTheTypedText) {
     struct Case {
         std::string keys;
-        std::string shown;  // what row 20 holds after the prompt
+        std::string shown; // what row 20 holds after the prompt
         float value;
         int beeps;
     };
@@ -78,11 +78,11 @@ TEST(EntryLine, EditingKeysShapeTheTypedText) {
         {"123<Home><Del><Enter>", "23", 23, 0},
         {"123<BS><Enter>", "12", 12, 0},
         {"123<Home><BS><Enter>", "23", 23, 0},  // at position 0: the character at it
-        {"<BS><Del><Left>5<Enter>", "5", 5, 0},  // nothing to remove or move: silent
+        {"<BS><Del><Left>5<Enter>", "5", 5, 0}, // nothing to remove or move: silent
         {"12 34<Ctrl+Left><Ctrl+End><Enter>", "12", 12, 0},
         {"12 34<Home><Ctrl+Right>9<Enter>", "12 94", 1294, 0},
         {"12 34<End><Ctrl+Left><Ctrl+Left>7<Enter>", "72 34", 7234, 0},
-        {"1<Right>2<Enter>", "1 2", 12, 0},  // Right at the end types a blank
+        {"1<Right>2<Enter>", "1 2", 12, 0}, // Right at the end types a blank
         {"abc<Esc>5<Enter>", "5", 5, 0},
         {"1<Up><Down>2<Enter>", "12", 12, 2},
         {"1<F11><F12><F1><PgUp><Code 1>2<Enter>", "12", 12, 0},
@@ -107,10 +107,10 @@ TEST(EntryLine, TabTypesBlanksToTheNextMultipleOfEight) {
 
 TEST(EntryLine, TheTextHoldsAtMost255Characters) {
     const std::string zeros(254, '0');
-    EntryResult r = enter(zeros + "05<Enter>\n");  // the 256th character is refused
+    EntryResult r = enter(zeros + "05<Enter>\n"); // the 256th character is refused
     EXPECT_EQ(r.beeps, 1);
     EXPECT_EQ(r.value, 0.0f);
-    r = enter(zeros + "<Tab><Enter>\n");  // one blank fits, the rest are refused
+    r = enter(zeros + "<Tab><Enter>\n"); // one blank fits, the rest are refused
     EXPECT_EQ(r.beeps, 1);
     r = enter(zeros + "1<Right><Enter>\n");
     EXPECT_EQ(r.beeps, 1);
@@ -122,7 +122,7 @@ TEST(EntryLine, EnterLeavesTheCursorWhereTheEditingPositionWas) {
     EXPECT_EQ(r.value, 1234.0f);
     EXPECT_EQ(r.cursorRow, 20);
     EXPECT_EQ(r.cursorColumn, 5);
-    r = enter("99<Enter>\n", false, 20, 1, "", true, true);  // the "? " form
+    r = enter("99<Enter>\n", false, 20, 1, "", true, true); // the "? " form
     EXPECT_EQ(r.row(20).substr(0, 5), "? 99 ");
     EXPECT_EQ(r.cursorColumn, 5);
 }
@@ -136,7 +136,7 @@ TEST(EntryLine, CursorMarkCoversTheCellOrItsLowerHalf) {
     auto lit = [](const Page& p, int y0, int y1) {
         int n = 0;
         for (int y = y0; y <= y1; ++y) {
-            for (int x = 27; x < 36; ++x) n += p.pixel(x, y);  // row 20, column 4
+            for (int x = 27; x < 36; ++x) n += p.pixel(x, y); // row 20, column 4
         }
         return n;
     };
@@ -144,7 +144,7 @@ TEST(EntryLine, CursorMarkCoversTheCellOrItsLowerHalf) {
     EXPECT_EQ(lit(r.snaps.at("plain"), top, top + 13), 9 * 14);
     EXPECT_EQ(lit(r.snaps.at("insert"), top, top + 6), 0);
     EXPECT_EQ(lit(r.snaps.at("insert"), top + 7, top + 13), 9 * 7);
-    EXPECT_EQ(lit(r.screen, top, top + 13), 0);  // removed when the entry ends
+    EXPECT_EQ(lit(r.screen, top, top + 13), 0); // removed when the entry ends
 }
 
 TEST(EntryLine, RefusedTextSaysRedoFromStartAndAsksAgain) {
@@ -169,13 +169,14 @@ TEST(EntryLine, RefusedTextSaysRedoFromStartAndAsksAgain) {
 TEST(EntryLine, RefusedEntryOnRow24ScrollsTheScreenTwice) {
     auto parsed = parseKeyScript("x<Enter>\n5<Enter>\n");
     std::ostringstream out, err;
-    HeadlessPresentation p(std::get<0>(parsed), [](const std::string&, const Page&) {}, out, err);
+    HeadlessPresentation p(
+        std::get<0>(parsed), [](const std::string&, const Page&) {}, out, err);
     Console console(p);
     console.selectPages(0, 0);
     console.plotPoint(300, 100);
     console.moveCursor(24, 1);
     EXPECT_EQ(console.readInteger("Accuracy ", false, true), 5);
-    EXPECT_TRUE(console.page(0).pixel(300, 72));  // moved up 28 pixel rows
+    EXPECT_TRUE(console.page(0).pixel(300, 72)); // moved up 28 pixel rows
     std::string r23, r24;
     for (int c = 1; c <= 16; ++c) r23 += console.page(0).textAt(23, c);
     for (int c = 1; c <= 11; ++c) r24 += console.page(0).textAt(24, c);
@@ -204,7 +205,7 @@ TEST(EntryLine, IntegerKindRoundsHalvesToEven) {
     EXPECT_EQ(enter("3.5<Enter>\n", true).integer, 4);
     const EntryResult r = enter("40000<Enter>\n-8<Enter>\n", true);
     EXPECT_EQ(r.integer, -8);
-    EXPECT_EQ(r.row(21).substr(0, 8), "Overflow");  // the final line end scrolled once
+    EXPECT_EQ(r.row(21).substr(0, 8), "Overflow"); // the final line end scrolled once
 }
 
 TEST(EntryLine, FunctionKeysNeverReachTheText) {
@@ -214,5 +215,5 @@ TEST(EntryLine, FunctionKeysNeverReachTheText) {
     EXPECT_EQ(r.row(20).substr(0, 5), "N 12 ");
 }
 
-}  // namespace
-}  // namespace tsbox
+} // namespace
+} // namespace tsbox

@@ -12,4 +12,4 @@ inline constexpr int kFontHeight = 14;
 // Row r of the glyph of code c is kFontGlyphs[c - kFontFirst][r]; bit 7 is the leftmost pixel.
 extern const std::uint8_t kFontGlyphs[kFontLast - kFontFirst + 1][kFontHeight];
 
-}  // namespace tsbox
+} // namespace tsbox

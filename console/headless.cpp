@@ -8,7 +8,8 @@ void HeadlessPresentation::waitForInput(Console& console) {
     ++waits_;
     while (next_ < items_.size() && items_[next_].kind != ScriptItem::Kind::kKeys) {
         const ScriptItem& item = items_[next_++];
-        const int page = item.kind == ScriptItem::Kind::kSnapPage ? item.page : console.visiblePage();
+        const int page =
+            item.kind == ScriptItem::Kind::kSnapPage ? item.page : console.visiblePage();
         sink_(item.name, console.page(page));
     }
     if (next_ == items_.size()) {
@@ -18,4 +19,4 @@ void HeadlessPresentation::waitForInput(Console& console) {
     for (const Key& key : items_[next_++].keys) console.keyDown(key);
 }
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -16,7 +16,7 @@ namespace tsbox {
 class Page;
 
 class HeadlessPresentation : public Presentation {
-public:
+  public:
     // Receives each snapshot: its name and the page it shows.
     using SnapshotSink = std::function<void(const std::string& name, const Page& page)>;
 
@@ -30,7 +30,7 @@ public:
 
     std::size_t waits() const { return waits_; }
 
-private:
+  private:
     std::vector<ScriptItem> items_;
     std::size_t next_ = 0;
     std::size_t waits_ = 0;
@@ -39,4 +39,4 @@ private:
     std::ostream& err_;
 };
 
-}  // namespace tsbox
+} // namespace tsbox

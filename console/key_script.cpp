@@ -7,7 +7,9 @@ namespace tsbox {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view strip(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -98,7 +100,7 @@ std::optional<Key> namedKey(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 bool isPlainSnapshotName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -133,18 +135,21 @@ ParsedScript parseKeyScript(std::string_view text) {
                 item.name = std::string(w[1]);
             } else if (w[0] == "!page" && w.size() == 3) {
                 const auto page = parseNumber(w[1], 0, 1);
-                if (!page) return ScriptError{lineNumber, "page must be 0 or 1: " + std::string(w[1])};
+                if (!page)
+                    return ScriptError{lineNumber, "page must be 0 or 1: " + std::string(w[1])};
                 item.kind = ScriptItem::Kind::kSnapPage;
                 item.page = *page;
                 item.name = std::string(w[2]);
             } else {
                 return ScriptError{lineNumber, "malformed directive (expected '!snap NAME' or "
-                                               "'!page N NAME'): " + std::string(line)};
+                                               "'!page N NAME'): " +
+                                                   std::string(line)};
             }
             if (!isPlainSnapshotName(item.name)) {
                 return ScriptError{lineNumber,
                                    "snapshot name must be a plain file name (letters, digits, "
-                                   "'-', '_', '.'): " + item.name};
+                                   "'-', '_', '.'): " +
+                                       item.name};
             }
         } else {
             item.kind = ScriptItem::Kind::kKeys;
@@ -158,7 +163,8 @@ ParsedScript parseKeyScript(std::string_view text) {
                     const std::string_view name = line.substr(i + 1, close - i - 1);
                     const auto key = namedKey(name);
                     if (!key) {
-                        return ScriptError{lineNumber, "unknown key name <" + std::string(name) + ">"};
+                        return ScriptError{lineNumber,
+                                           "unknown key name <" + std::string(name) + ">"};
                     }
                     item.keys.push_back(*key);
                     i = close;
@@ -177,4 +183,4 @@ ParsedScript parseKeyScript(std::string_view text) {
     return items;
 }
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -16,8 +16,8 @@ struct ScriptItem {
     enum class Kind { kSnapVisible, kSnapPage, kKeys };
     Kind kind = Kind::kKeys;
     int line = 0;
-    std::string name;  // snapshot name
-    int page = 0;      // for kSnapPage
+    std::string name; // snapshot name
+    int page = 0;     // for kSnapPage
     std::vector<Key> keys;
 };
 
@@ -33,4 +33,4 @@ ParsedScript parseKeyScript(std::string_view text);
 // Whether a snapshot name is a plain file name: letters, digits, '-', '_', '.'; not "." or "..".
 bool isPlainSnapshotName(std::string_view name);
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -32,12 +32,13 @@ TEST(KeyScript, NamedKeysStandForTheirKeystrokes) {
         {"<Shift+F1><Ctrl+F1><Alt+F1><Alt+F10><Shift+F12>",
          {Key::extended(84), Key::extended(94), Key::extended(104), Key::extended(113),
           Key::extended(136)}},
-        {"a<lt>b<Space>", {Key::character('a'), Key::character('<'), Key::character('b'),
-                           Key::character(' ')}},
+        {"a<lt>b<Space>",
+         {Key::character('a'), Key::character('<'), Key::character('b'), Key::character(' ')}},
         {"<Code 35><Code 255><Code 1>",
          {Key::character(35), Key::character(255), Key::character(1)}},
-        {"1 2\t3", {Key::character('1'), Key::character(' '), Key::character('2'),
-                    Key::character(9), Key::character('3')}},
+        {"1 2\t3",
+         {Key::character('1'), Key::character(' '), Key::character('2'), Key::character(9),
+          Key::character('3')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -68,11 +69,11 @@ TEST(KeyScript, MistakesAreReportedWithTheirLine) {
         std::string text;
         int line;
     };
-    for (const Case& c : {Case{"<F13>", 1}, Case{"ok\n<F0>", 2}, Case{"\n\n<Shift+Left>", 3},
-                          Case{"<Code 256>", 1}, Case{"<Code x>", 1}, Case{"<Ctrl+F1", 1},
-                          Case{"!snap", 1}, Case{"!snap a b", 1}, Case{"!page 0", 1},
-                          Case{"!page x n", 1}, Case{"!shot n", 1}, Case{"!snap .", 1},
-                          Case{"!snap a\\b", 1}, Case{"!snap " + std::string("sp ace"), 1}}) {
+    for (const Case& c :
+         {Case{"<F13>", 1}, Case{"ok\n<F0>", 2}, Case{"\n\n<Shift+Left>", 3}, Case{"<Code 256>", 1},
+          Case{"<Code x>", 1}, Case{"<Ctrl+F1", 1}, Case{"!snap", 1}, Case{"!snap a b", 1},
+          Case{"!page 0", 1}, Case{"!page x n", 1}, Case{"!shot n", 1}, Case{"!snap .", 1},
+          Case{"!snap a\\b", 1}, Case{"!snap " + std::string("sp ace"), 1}}) {
         SCOPED_TRACE(c.text);
         const auto parsed = parseKeyScript(c.text);
         ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
@@ -80,5 +81,5 @@ TEST(KeyScript, MistakesAreReportedWithTheirLine) {
     }
 }
 
-}  // namespace
-}  // namespace tsbox
+} // namespace
+} // namespace tsbox

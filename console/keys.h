@@ -7,8 +7,8 @@
 namespace tsbox {
 
 struct Key {
-    std::uint8_t code = 0;  // character code 1..255; 0 for an extended key
-    std::uint8_t scan = 0;  // scan code of an extended key (0 for a character)
+    std::uint8_t code = 0; // character code 1..255; 0 for an extended key
+    std::uint8_t scan = 0; // scan code of an extended key (0 for a character)
 
     static constexpr Key character(std::uint8_t c) { return Key{c, 0}; }
     static constexpr Key extended(std::uint8_t s) { return Key{0, s}; }
@@ -23,11 +23,11 @@ inline constexpr std::uint8_t kBackspace = 8;
 inline constexpr std::uint8_t kTab = 9;
 inline constexpr std::uint8_t kEnter = 13;
 inline constexpr std::uint8_t kEsc = 27;
-}  // namespace code
+} // namespace code
 
 // PC keyboard scan codes of the extended keys.
 namespace scan {
-inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t kF1 = 59; // F1..F10 are 59..68
 inline constexpr std::uint8_t kHome = 71;
 inline constexpr std::uint8_t kUp = 72;
 inline constexpr std::uint8_t kPageUp = 73;
@@ -38,9 +38,9 @@ inline constexpr std::uint8_t kDown = 80;
 inline constexpr std::uint8_t kPageDown = 81;
 inline constexpr std::uint8_t kIns = 82;
 inline constexpr std::uint8_t kDel = 83;
-inline constexpr std::uint8_t kShiftF1 = 84;  // Shift+F1..F10 are 84..93
-inline constexpr std::uint8_t kCtrlF1 = 94;   // Ctrl+F1..F10 are 94..103
-inline constexpr std::uint8_t kAltF1 = 104;   // Alt+F1..F10 are 104..113
+inline constexpr std::uint8_t kShiftF1 = 84; // Shift+F1..F10 are 84..93
+inline constexpr std::uint8_t kCtrlF1 = 94;  // Ctrl+F1..F10 are 94..103
+inline constexpr std::uint8_t kAltF1 = 104;  // Alt+F1..F10 are 104..113
 inline constexpr std::uint8_t kCtrlLeft = 115;
 inline constexpr std::uint8_t kCtrlRight = 116;
 inline constexpr std::uint8_t kCtrlEnd = 117;
@@ -55,7 +55,7 @@ inline constexpr std::uint8_t kCtrlF11 = 137;
 inline constexpr std::uint8_t kCtrlF12 = 138;
 inline constexpr std::uint8_t kAltF11 = 139;
 inline constexpr std::uint8_t kAltF12 = 140;
-}  // namespace scan
+} // namespace scan
 
 enum class Modifier { kNone, kShift, kCtrl, kAlt };
 
@@ -64,18 +64,26 @@ constexpr std::uint8_t functionKeyScan(int n, Modifier m) {
     if (n >= 11) {
         const int i = n - 11;
         switch (m) {
-        case Modifier::kNone: return static_cast<std::uint8_t>(scan::kF11 + i);
-        case Modifier::kShift: return static_cast<std::uint8_t>(scan::kShiftF11 + i);
-        case Modifier::kCtrl: return static_cast<std::uint8_t>(scan::kCtrlF11 + i);
-        case Modifier::kAlt: return static_cast<std::uint8_t>(scan::kAltF11 + i);
+        case Modifier::kNone:
+            return static_cast<std::uint8_t>(scan::kF11 + i);
+        case Modifier::kShift:
+            return static_cast<std::uint8_t>(scan::kShiftF11 + i);
+        case Modifier::kCtrl:
+            return static_cast<std::uint8_t>(scan::kCtrlF11 + i);
+        case Modifier::kAlt:
+            return static_cast<std::uint8_t>(scan::kAltF11 + i);
         }
     }
     const int i = n - 1;
     switch (m) {
-    case Modifier::kNone: return static_cast<std::uint8_t>(scan::kF1 + i);
-    case Modifier::kShift: return static_cast<std::uint8_t>(scan::kShiftF1 + i);
-    case Modifier::kCtrl: return static_cast<std::uint8_t>(scan::kCtrlF1 + i);
-    case Modifier::kAlt: return static_cast<std::uint8_t>(scan::kAltF1 + i);
+    case Modifier::kNone:
+        return static_cast<std::uint8_t>(scan::kF1 + i);
+    case Modifier::kShift:
+        return static_cast<std::uint8_t>(scan::kShiftF1 + i);
+    case Modifier::kCtrl:
+        return static_cast<std::uint8_t>(scan::kCtrlF1 + i);
+    case Modifier::kAlt:
+        return static_cast<std::uint8_t>(scan::kAltF1 + i);
     }
     return 0;
 }
@@ -89,4 +97,4 @@ constexpr std::optional<int> functionKeyNumber(Key k) {
     return std::nullopt;
 }
 
-}  // namespace tsbox
+} // namespace tsbox

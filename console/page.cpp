@@ -38,12 +38,14 @@ void Page::invertCell(int row, int column, bool lowerHalfOnly) {
 }
 
 void Page::scrollUp() {
-    constexpr int kScrollPixels = kScrollRows * kCellHeight;  // pixel rows 0..335
+    constexpr int kScrollPixels = kScrollRows * kCellHeight; // pixel rows 0..335
     std::memmove(&pixels_[0], &pixels_[index(0, kCellHeight)],
                  static_cast<std::size_t>(kWidth) * (kScrollPixels - kCellHeight));
-    std::fill(&pixels_[index(0, kScrollPixels - kCellHeight)], &pixels_[index(0, kScrollPixels)], 0);
-    std::memmove(&text_[0], &text_[kColumns], static_cast<std::size_t>(kColumns) * (kScrollRows - 1));
+    std::fill(&pixels_[index(0, kScrollPixels - kCellHeight)], &pixels_[index(0, kScrollPixels)],
+              0);
+    std::memmove(&text_[0], &text_[kColumns],
+                 static_cast<std::size_t>(kColumns) * (kScrollRows - 1));
     std::fill(&text_[kColumns * (kScrollRows - 1)], &text_[kColumns * kScrollRows], ' ');
 }
 
-}  // namespace tsbox
+} // namespace tsbox

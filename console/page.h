@@ -8,20 +8,20 @@
 namespace tsbox {
 
 class Page {
-public:
+  public:
     static constexpr int kWidth = 720;
     static constexpr int kHeight = 348;
     static constexpr int kColumns = 80;
     static constexpr int kRows = 25;
     static constexpr int kCellWidth = 9;
     static constexpr int kCellHeight = 14;
-    static constexpr int kScrollRows = 24;  // rows 1..24 scroll; row 25 never moves
+    static constexpr int kScrollRows = 24; // rows 1..24 scroll; row 25 never moves
 
     Page() { clear(); }
 
     bool pixel(int x, int y) const { return pixels_[index(x, y)] != 0; }
     void setPixel(int x, int y, bool lit) { pixels_[index(x, y)] = lit ? 1 : 0; }
-    const std::uint8_t* pixelData() const { return pixels_.data(); }  // row-major, 0 or 1
+    const std::uint8_t* pixelData() const { return pixels_.data(); } // row-major, 0 or 1
 
     // The character last printed in the cell (row 1..25, column 1..80), a blank if none.
     char textAt(int row, int column) const { return text_[(row - 1) * kColumns + (column - 1)]; }
@@ -37,12 +37,12 @@ public:
     void scrollUp();
 
     int cursorRow = 1;
-    int cursorColumn = 1;  // 81 means past the end of the row
+    int cursorColumn = 1; // 81 means past the end of the row
 
-private:
+  private:
     static constexpr int index(int x, int y) { return y * kWidth + x; }
     std::array<std::uint8_t, kWidth * kHeight> pixels_{};
     std::array<char, kColumns * kRows> text_{};
 };
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -9,7 +9,7 @@ namespace tsbox {
 class Console;
 
 class Presentation {
-public:
+  public:
     virtual ~Presentation() = default;
 
     // The program has nothing to do until a key arrives: show the visible page if it changed,
@@ -22,4 +22,4 @@ public:
     virtual void beep() = 0;
 };
 
-}  // namespace tsbox
+} // namespace tsbox

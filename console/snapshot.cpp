@@ -60,4 +60,4 @@ void writePagePng(const Page& page, const std::filesystem::path& path) {
     if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path.string());
 }
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -13,4 +13,4 @@ std::string pageText(const Page& page);
 void writePagePng(const Page& page, const std::filesystem::path& path);
 void writePageText(const Page& page, const std::filesystem::path& path);
 
-}  // namespace tsbox
+} // namespace tsbox

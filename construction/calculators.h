@@ -7,7 +7,7 @@ namespace tsbox {
 
 class Session;
 
-[[noreturn]] void portDimensions(Session& session);  // F5
-[[noreturn]] void boxDimensions(Session& session);   // F6
+[[noreturn]] void portDimensions(Session& session); // F5
+[[noreturn]] void boxDimensions(Session& session);  // F6
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -2,6 +2,10 @@
 #include "construction/calculators.h"
 #include "core/session.h"
 namespace tsbox {
-void portDimensions(Session&) { backToMainLoop(); }
-void boxDimensions(Session&) { backToMainLoop(); }
-}  // namespace tsbox
+void portDimensions(Session&) {
+    backToMainLoop();
+}
+void boxDimensions(Session&) {
+    backToMainLoop();
+}
+} // namespace tsbox

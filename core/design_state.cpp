@@ -39,4 +39,4 @@ void startUp(DesignState& s, Console& console) {
     console.selectPages(0, 0);
 }
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -32,12 +32,12 @@ struct DesignState {
     float vb = 0;
     float f3 = 0;
     float fb = 0;
-    float ventCoefA = 0;  // also complianceRatio of the sealed design
+    float ventCoefA = 0; // also complianceRatio of the sealed design
     float ventCoefB = 0, ventCoefC = 0, ventCoefD = 0;
     float fcb = 0;
     float qtc = 0;
     float responseRatio = 0, responseRatioSquared = 0;
-    float responseGain = 0;  // also portFactor (port length) and cubeRoot (box dimensions)
+    float responseGain = 0; // also portFactor (port length) and cubeRoot (box dimensions)
     float& complianceRatio() { return ventCoefA; }
     float& portFactor() { return responseGain; }
     float& cubeRoot() { return responseGain; }
@@ -88,4 +88,4 @@ struct DesignState {
 // is left active and visible, page 1 as the clean spare.
 void startUp(DesignState& state, Console& console);
 
-}  // namespace tsbox
+} // namespace tsbox

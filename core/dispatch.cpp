@@ -33,4 +33,4 @@ bool FunctionKeyDispatch::service(Session& session) {
     return true;
 }
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -58,9 +58,9 @@ TEST(Dispatch, EarlierIntervalsComeBeforeLowerKeyNumbers) {
     t[1] = nested(log, 2);
     t[4] = [&log](Session& s) {
         log.add("s5");
-        s.console.readNumber("", false, false);  // F5 again: pending while F5 is held
-        s.servicePoint();                         // ends that interval; F5 is held
-        s.console.readNumber("", false, false);  // F2 pressed, no service point after it
+        s.console.readNumber("", false, false); // F5 again: pending while F5 is held
+        s.servicePoint();                       // ends that interval; F5 is held
+        s.console.readNumber("", false, false); // F2 pressed, no service point after it
         log.add("e5");
     };
     runScript("<F5>\n<F5>\n<Enter>\n<F2>\n<Enter>\n<Enter>\n<Enter>\n", &t);
@@ -102,7 +102,7 @@ TEST(Dispatch, GoingBackToTheMainLoopAbandonsTheOuterHandlerAndReleasesItsHold) 
     };
     const auto run = runScript("<F1>\n<F9>\n<Enter>\n<F1>\n<Enter>\n", &t);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(log.text, "s1 s9 s1 e1");  // F1 abandoned, and not held afterwards
+    EXPECT_EQ(log.text, "s1 s9 s1 e1"); // F1 abandoned, and not held afterwards
 }
 
 TEST(Dispatch, AReturningHandlerLetsTheInterruptedOneContinue) {
@@ -145,10 +145,13 @@ TEST(Dispatch, ContinuationPromptServicesFunctionKeysWhilePolling) {
             awaitContinuation(s, "          Hit 'D'", OtherKeys::kLeave);
         }
     };
-    t[0] = [&log](Session&) { log.add("s1"); backToMainLoop(); };
+    t[0] = [&log](Session&) {
+        log.add("s1");
+        backToMainLoop();
+    };
     runScript("<F5>\nd\nD\n<F1>\n", &t);
     EXPECT_EQ(log.text, "s5 s5 s5 s1");
 }
 
-}  // namespace
-}  // namespace tsbox
+} // namespace
+} // namespace tsbox

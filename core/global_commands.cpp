@@ -48,4 +48,4 @@ void exitRun(Session& s) {
     throw EndRun{0};
 }
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -6,11 +6,11 @@ namespace tsbox {
 
 class Session;
 
-void toggleUnit(Session& session);        // returns to where it was called
-[[noreturn]] void clearGraph(Session& session);  // back to the main loop
-[[noreturn]] void exitRun(Session& session);     // ends the run with status 0
+void toggleUnit(Session& session);              // returns to where it was called
+[[noreturn]] void clearGraph(Session& session); // back to the main loop
+[[noreturn]] void exitRun(Session& session);    // ends the run with status 0
 
 // Whether the clear counter counts as even, by the clear's floating-point parity test.
 bool clearCountIsEven(short clearCount);
 
-}  // namespace tsbox
+} // namespace tsbox

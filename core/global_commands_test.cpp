@@ -44,10 +44,10 @@ TEST(GlobalCommands, F9ShowsTheSparePageAndPreparesTheOldOne) {
         s.console.plotPoint(301, 101);
         backToMainLoop();
     };
-    const auto run = runScript(
-        "!page 1 spare\n<F1>\n5<Enter>\n!snap drawn\n<F9>\n!snap first\n!page 0 old\n"
-        "<F9>\n!snap second\n!page 1 other\n<F9>\n!snap third\n",
-        &t);
+    const auto run =
+        runScript("!page 1 spare\n<F1>\n5<Enter>\n!snap drawn\n<F9>\n!snap first\n!page 0 old\n"
+                  "<F9>\n!snap second\n!page 1 other\n<F9>\n!snap third\n",
+                  &t);
     EXPECT_TRUE(run.snap("drawn").pixel(301, 101));
     // First clear: page 1 shown, frame and "Ready" only; page 0 is the clean spare.
     EXPECT_FALSE(run.snap("first").pixel(301, 101));
@@ -91,13 +91,14 @@ TEST(GlobalCommands, ClearParityHoldsAcrossTheCounterWrap) {
 TEST(GlobalCommands, F10BlanksTheScreenAndEndsWithStatusZero) {
     auto parsed = parseKeyScript("123\n<F10>\n");
     std::ostringstream out, err;
-    HeadlessPresentation p(std::get<0>(parsed), [](const std::string&, const Page&) {}, out, err);
+    HeadlessPresentation p(
+        std::get<0>(parsed), [](const std::string&, const Page&) {}, out, err);
     Console console(p);
     EXPECT_EQ(runProgram(console), 0);
     for (int y = 0; y < Page::kHeight; ++y) {
         for (int x = 0; x < Page::kWidth; ++x) ASSERT_FALSE(console.page(0).pixel(x, y));
     }
-    EXPECT_EQ(err.str(), "");  // ended by F10, not by the end of the script
+    EXPECT_EQ(err.str(), ""); // ended by F10, not by the end of the script
 }
 
 TEST(GlobalCommands, F9DuringAnEntryClearsAfterEnterAndAbandonsTheCalculation) {
@@ -110,7 +111,7 @@ TEST(GlobalCommands, F9DuringAnEntryClearsAfterEnterAndAbandonsTheCalculation) {
         backToMainLoop();
     };
     const auto run = runScript("<F1>\n2<F9>\n!snap open\n<Enter>\n!snap after\n", &t);
-    EXPECT_EQ(run.text("open", 20, 1, 6), "Vas 2 ");  // the entry goes on
+    EXPECT_EQ(run.text("open", 20, 1, 6), "Vas 2 "); // the entry goes on
     EXPECT_FALSE(continued);
     EXPECT_EQ(run.row("after", 20), std::string(80, ' '));
     EXPECT_EQ(run.text("after", 23, 71, 75), "Ready");
@@ -122,5 +123,5 @@ TEST(GlobalCommands, CtrlCInAnEntryEndsTheRunWith130) {
     EXPECT_EQ(runScript("<F1>\n1<Ctrl+C>\n<F10>\n", &t).status, 130);
 }
 
-}  // namespace
-}  // namespace tsbox
+} // namespace
+} // namespace tsbox

@@ -8,16 +8,16 @@ namespace tsbox {
 
 HandlerTable functionKeyTable() {
     return HandlerTable{
-        ventedDesign,    // F1 "VENTED"
-        sealedDesign,    // F2 "SEALED"
-        Handler{},       // F3 (none)
-        maximumOutput,   // F4 "SPL"
-        portDimensions,  // F5 "PORT"
-        boxDimensions,   // F6 "SIZES"
-        Handler{},       // F7 (none)
-        toggleUnit,      // F8 unit label
-        clearGraph,      // F9 "CLEAR"
-        exitRun,         // F10 "EXIT"
+        ventedDesign,   // F1 "VENTED"
+        sealedDesign,   // F2 "SEALED"
+        Handler{},      // F3 (none)
+        maximumOutput,  // F4 "SPL"
+        portDimensions, // F5 "PORT"
+        boxDimensions,  // F6 "SIZES"
+        Handler{},      // F7 (none)
+        toggleUnit,     // F8 unit label
+        clearGraph,     // F9 "CLEAR"
+        exitRun,        // F10 "EXIT"
     };
 }
 
@@ -36,7 +36,9 @@ void runMainLoop(Session& s) {
     }
 }
 
-int runProgram(Console& console) { return runProgram(console, functionKeyTable()); }
+int runProgram(Console& console) {
+    return runProgram(console, functionKeyTable());
+}
 
 int runProgram(Console& console, HandlerTable handlers) {
     Session session(console, std::move(handlers));
@@ -54,4 +56,4 @@ int runProgram(Console& console, HandlerTable handlers) {
     }
 }
 
-}  // namespace tsbox
+} // namespace tsbox

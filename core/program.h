@@ -19,4 +19,4 @@ int runProgram(Console& console, HandlerTable handlers);
 // The handlers of F1..F10.
 HandlerTable functionKeyTable();
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -60,4 +60,4 @@ void awaitContinuation(Session& s, std::string_view prompt, OtherKeys otherKeys)
     backToMainLoop();
 }
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -22,12 +22,12 @@ void enterKeepingPreviousSameLine(Session& session, std::string_view prompt,
                                   std::string_view format, float& entry, float& kept);
 
 enum class OtherKeys {
-    kLeave,   // any key but D and d leaves as Return does
-    kIgnore,  // only D, d and Return act
+    kLeave,  // any key but D and d leaves as Return does
+    kIgnore, // only D, d and Return act
 };
 
 // Prints the continuation prompt and waits for its key. Returns when the calculator is to start
 // over (D or d); on leaving, clears the prompt area and goes back to the main loop.
 void awaitContinuation(Session& session, std::string_view prompt, OtherKeys otherKeys);
 
-}  // namespace tsbox
+} // namespace tsbox

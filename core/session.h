@@ -14,15 +14,17 @@ namespace tsbox {
 
 class Session;
 using Handler = std::function<void(Session&)>;
-using HandlerTable = std::array<Handler, 10>;  // F1..F10; an empty handler: the key does nothing
+using HandlerTable = std::array<Handler, 10>; // F1..F10; an empty handler: the key does nothing
 
 // Thrown by a handler that goes back to the main loop, abandoning everything in progress.
 struct BackToMainLoop {};
-[[noreturn]] inline void backToMainLoop() { throw BackToMainLoop{}; }
+[[noreturn]] inline void backToMainLoop() {
+    throw BackToMainLoop{};
+}
 
 // The pending marks, holds and press order of the ten function keys.
 class FunctionKeyDispatch : public FunctionKeySink {
-public:
+  public:
     explicit FunctionKeyDispatch(HandlerTable handlers) : handlers_(std::move(handlers)) {}
     void functionKeyPressed(int key) override;
     // Starts the handler of the earliest pending key that is not held and has one, and returns
@@ -31,16 +33,16 @@ public:
     bool pending(int key) const { return pending_[key]; }
     bool held(int key) const { return held_[key]; }
 
-private:
+  private:
     HandlerTable handlers_;
     bool pending_[11] = {};
     bool held_[11] = {};
-    std::uint64_t stamp_[11] = {};  // the interval in which a pending key was pressed
-    std::uint64_t interval_ = 0;    // grows at every service point
+    std::uint64_t stamp_[11] = {}; // the interval in which a pending key was pressed
+    std::uint64_t interval_ = 0;   // grows at every service point
 };
 
 class Session {
-public:
+  public:
     Session(Console& console, HandlerTable handlers)
         : console(console), keys(std::move(handlers)) {}
 
@@ -67,4 +69,4 @@ public:
     FunctionKeyDispatch keys;
 };
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -10,8 +10,8 @@ class Session;
 // Vas, Qts and Fs on rows 20..22 with the keep-previous rule and the litre conversion of Vas.
 void enterDriverParameters(Session& session);
 
-[[noreturn]] void ventedDesign(Session& session);   // F1
-[[noreturn]] void sealedDesign(Session& session);   // F2
-[[noreturn]] void maximumOutput(Session& session);  // F4
+[[noreturn]] void ventedDesign(Session& session);  // F1
+[[noreturn]] void sealedDesign(Session& session);  // F2
+[[noreturn]] void maximumOutput(Session& session); // F4
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -51,4 +51,4 @@ void drawGraphFrame(const DesignState& state, Console& console) {
     console.printText("  CLEAR   EXIT");
 }
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -14,4 +14,4 @@ float frameColumnOf(float frequency);
 
 void drawGraphFrame(const DesignState& state, Console& console);
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -11,7 +11,7 @@ namespace tsbox {
 namespace {
 
 class StartUpScreen : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         run_ = new testing::ScriptRun(testing::runScript("!snap start\n!page 1 spare\n"));
     }
@@ -36,7 +36,7 @@ TEST_F(StartUpScreen, GridEndsAt715AndTheZeroLineAt719) {
     EXPECT_TRUE(screen().pixel(715, 10));
     EXPECT_FALSE(screen().pixel(716, 10));
     EXPECT_FALSE(screen().pixel(717, 10));
-    EXPECT_TRUE(screen().pixel(718, 10));  // the 640 Hz octave line
+    EXPECT_TRUE(screen().pixel(718, 10)); // the 640 Hz octave line
     EXPECT_FALSE(screen().pixel(719, 10));
     EXPECT_FALSE(screen().pixel(41, 10));
     for (int x = 40; x <= 719; ++x) EXPECT_TRUE(screen().pixel(x, 90)) << x;
@@ -47,16 +47,16 @@ TEST_F(StartUpScreen, TicksStandAtRoundedColumns) {
     struct Tick {
         int hz, column;
     };
-    for (const Tick t : {Tick{10, 40}, Tick{30, 219}, Tick{100, 415}, Tick{150, 481},
-                         Tick{300, 594}, Tick{490, 674}, Tick{600, 707}, Tick{630, 715},
-                         Tick{640, 718}}) {
+    for (const Tick t :
+         {Tick{10, 40}, Tick{30, 219}, Tick{100, 415}, Tick{150, 481}, Tick{300, 594},
+          Tick{490, 674}, Tick{600, 707}, Tick{630, 715}, Tick{640, 718}}) {
         EXPECT_EQ(static_cast<int>(std::nearbyint(frameColumnOf(static_cast<float>(t.hz)))),
                   t.column)
             << t.hz;
         for (int y = 241; y <= 247; ++y) EXPECT_TRUE(screen().pixel(t.column, y)) << t.hz;
         EXPECT_FALSE(screen().pixel(t.column, 248));
     }
-    EXPECT_FALSE(screen().pixel(482, 244));  // 150 Hz is 481.48: rounded, not truncated up
+    EXPECT_FALSE(screen().pixel(482, 244)); // 150 Hz is 481.48: rounded, not truncated up
     EXPECT_FLOAT_EQ(frameColumnOf(10.0f), 39.99992f);
 }
 
@@ -102,5 +102,5 @@ TEST_F(StartUpScreen, BothPagesHoldTheSameFrameButReady) {
     EXPECT_EQ(run_->text("spare", 23, 71, 75), "     ");
 }
 
-}  // namespace
-}  // namespace tsbox
+} // namespace
+} // namespace tsbox

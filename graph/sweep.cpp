@@ -52,9 +52,9 @@ void plotResponse(Session& s, const std::function<float(float)>& levelAt) {
             s.console.plotPoint(d.plotX, d.plotY, 1);
         }
         const int next = d.plotX + step;
-        if (next < INT16_MIN || next > INT16_MAX) break;  // no wrap back into the sweep
+        if (next < INT16_MIN || next > INT16_MAX) break; // no wrap back into the sweep
         d.plotX = static_cast<std::int16_t>(next);
     }
 }
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -27,4 +27,4 @@ bool levelIsDrawn(const DesignState& state, float level);
 // would leave the 16-bit range.
 void plotResponse(Session& session, const std::function<float(float)>& levelAt);
 
-}  // namespace tsbox
+} // namespace tsbox

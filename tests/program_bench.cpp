@@ -42,4 +42,4 @@ void BM_FormatFree(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatFree);
 
-}  // namespace
+} // namespace

@@ -28,7 +28,7 @@ std::string slurp(const fs::path& p) {
 }
 
 class RunnerCli : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("tsbox-cli-" + std::to_string(::getpid()) + "-" +
@@ -76,12 +76,13 @@ TEST_F(RunnerCli, StartUpSnapshotFiles) {
     auto be32 = [&](std::size_t at) {
         return (static_cast<unsigned char>(png[at]) << 24) |
                (static_cast<unsigned char>(png[at + 1]) << 16) |
-               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+               (static_cast<unsigned char>(png[at + 2]) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
     };
     EXPECT_EQ(be32(16), 720u);
     EXPECT_EQ(be32(20), 348u);
-    EXPECT_EQ(png[24], 8);  // bit depth
-    EXPECT_EQ(png[25], 0);  // greyscale
+    EXPECT_EQ(png[24], 8); // bit depth
+    EXPECT_EQ(png[25], 0); // greyscale
 }
 
 TEST_F(RunnerCli, ScriptFromStandardInputWithBeepsAndStatuses) {
@@ -98,7 +99,7 @@ TEST_F(RunnerCli, ScriptFromStandardInputWithBeepsAndStatuses) {
 TEST_F(RunnerCli, BadInputIsReportedBeforeAnythingRuns) {
     struct Case {
         std::string script;
-        std::string message;  // expected start of standard error after the script name
+        std::string message; // expected start of standard error after the script name
     };
     const Case cases[] = {
         {"<F1>\n\n<Bogus>\n", ":3: unknown key name <Bogus>"},
@@ -133,4 +134,4 @@ TEST_F(RunnerCli, OutputDirectoryIsCreatedOrRefused) {
     EXPECT_NE(r.err.find("cannot create output directory"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,7 @@ namespace tsbox::testing {
 
 struct ScriptRun {
     int status = -1;
-    std::string out;  // "beep" lines
+    std::string out; // "beep" lines
     std::string err;
     std::map<std::string, Page> snaps;
 
@@ -53,7 +53,9 @@ inline ScriptRun runScript(std::string_view script, const HandlerTable* handlers
     std::ostringstream out, err;
     HeadlessPresentation presentation(
         std::move(std::get<0>(parsed)),
-        [&run](const std::string& name, const Page& page) { run.snaps.insert_or_assign(name, page); },
+        [&run](const std::string& name, const Page& page) {
+            run.snaps.insert_or_assign(name, page);
+        },
         out, err);
     Console console(presentation);
     run.status = handlers ? runProgram(console, *handlers) : runProgram(console);
@@ -62,4 +64,4 @@ inline ScriptRun runScript(std::string_view script, const HandlerTable* handlers
     return run;
 }
 
-}  // namespace tsbox::testing
+} // namespace tsbox::testing
