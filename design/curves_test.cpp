@@ -1,0 +1,87 @@
+// What the box designs' curves share: the accuracy that sets the column step, the levels at the
+// edges of the graph, and curves of successive designs staying on the graph together.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "design/design_test_support.h"
+#include "design/responses.h"
+
+namespace tsbox {
+namespace {
+
+using testing::addedPoints;
+using testing::differences;
+using testing::runDesigns;
+using testing::sweepColumns;
+using testing::withCurve;
+
+TEST(DesignCurves, TheAccuracySetsTheColumnsOfTheSweep) {
+    struct Case {
+        const char* accuracy;
+        const char* shown; // row 24 from column 40
+        std::vector<int> columns;
+    };
+    for (const Case& c : {Case{"", " 20 ", sweepColumns(1)}, Case{"0", "0 20 ", sweepColumns(1)},
+                          Case{"20", "20 ", sweepColumns(1)}, Case{"1", "1  ", sweepColumns(20)},
+                          Case{"2", "2  ", sweepColumns(19)},
+                          // A step of 0 is taken as 1; a negative step draws nothing.
+                          Case{"21", "21 ", sweepColumns(1)}, Case{"22", "22 ", {}}}) {
+        const auto run =
+            runDesigns(std::string("!snap frame\n<F2>\n2<Enter>\n.4<Enter>\n30<Enter>\n"
+                                   "1<Enter>\n") +
+                       c.accuracy + "<Enter>\n!snap done\n");
+        const std::string shown = c.shown;
+        EXPECT_EQ(run.text("done", 24, 40, 39 + static_cast<int>(shown.size())), shown)
+            << c.accuracy;
+        DesignState d = run.state;
+        const Page expected = withCurve(run.run.snap("frame"), d, c.columns,
+                                        [&d](float f) { return sealedResponseLevel(d, f); });
+        EXPECT_TRUE(differences(run.run.snap("done"), expected).empty()) << c.accuracy;
+        EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.accuracy;
+    }
+    EXPECT_EQ(sweepColumns(20).size(), 35u);
+    EXPECT_EQ(sweepColumns(19).size(), 36u);
+    EXPECT_EQ(sweepColumns(19).back(), 705);
+}
+
+TEST(DesignCurves, LevelsFromMinus15ToPlus9DbAreDrawn) {
+    struct Case {
+        float level;
+        int row; // -1: not drawn
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case c : {Case{9.0f, 0}, Case{9.01f, -1}, Case{-15.0f, 240}, Case{-15.01f, -1},
+                         Case{std::nanf(""), -1}, Case{inf, -1}, Case{-inf, -1}}) {
+        HandlerTable table = functionKeyTable();
+        table[0] = [level = c.level](Session& s) {
+            s.state.plotStep = 1;
+            plotResponse(s, [level](float) { return level; });
+            backToMainLoop();
+        };
+        const auto run = testing::runScript("!snap frame\n<F1>\n!snap done\n", &table);
+        const auto points = addedPoints(run.snap("done"), run.snap("frame"));
+        EXPECT_EQ(points.empty(), c.row < 0) << c.level;
+        for (const auto& p : points) EXPECT_EQ(p.second, c.row) << c.level;
+    }
+}
+
+TEST(DesignCurves, CurvesOfSuccessiveDesignsAccumulate) {
+    const auto run = runDesigns("!snap frame\n<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n"
+                                "<Enter>\n<Enter>\n!snap vented\n<F2>\n<Enter>\n<Enter>\n<Enter>\n"
+                                "1<Enter>\n<Enter>\n!snap sealed\n<F4>\n5<Enter>\n12<Enter>\n"
+                                "100<Enter>\n88<Enter>\n!snap output\n");
+    const auto vented = addedPoints(run.run.snap("vented"), run.run.snap("frame"));
+    const auto sealed = addedPoints(run.run.snap("sealed"), run.run.snap("vented"));
+    const auto output = addedPoints(run.run.snap("output"), run.run.snap("sealed"));
+    EXPECT_FALSE(vented.empty());
+    EXPECT_FALSE(sealed.empty());
+    EXPECT_FALSE(output.empty());
+    for (const auto& p : vented) EXPECT_TRUE(run.run.snap("output").pixel(p.first, p.second));
+    for (const auto& p : sealed) EXPECT_TRUE(run.run.snap("output").pixel(p.first, p.second));
+}
+
+} // namespace
+} // namespace tsbox

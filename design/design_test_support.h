@@ -1,0 +1,94 @@
+#pragma once
+// Test support for the designs: whole runs that also keep the design state each design left
+// behind, and the graph pixels a run added to the empty frame.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/program.h"
+#include "core/session.h"
+#include "graph/sweep.h"
+#include "tests/script_harness.h"
+
+namespace tsbox::testing {
+
+// Pixel rows of text rows 1..19: the graph, its ticks and its frequency labels.
+constexpr int kGraphPixelRows = 19 * Page::kCellHeight;
+
+struct DesignRun {
+    ScriptRun run;
+    DesignState state; // as the last design that went back to the main loop left it
+    int designsEnded = 0;
+
+    std::string row(const std::string& snap, int r) const { return run.row(snap, r); }
+    std::string text(const std::string& snap, int r, int first, int last) const {
+        return run.text(snap, r, first, last);
+    }
+};
+
+// Runs the script with the real handlers; F1, F2 and F4 keep the state they end with.
+inline DesignRun runDesigns(std::string_view script) {
+    DesignRun out;
+    HandlerTable table = functionKeyTable();
+    for (int key : {1, 2, 4}) {
+        Handler design = table[key - 1];
+        table[key - 1] = [design, &out](Session& s) {
+            try {
+                design(s);
+            } catch (const BackToMainLoop&) {
+                out.state = s.state;
+                ++out.designsEnded;
+                throw;
+            }
+        };
+    }
+    out.run = runScript(script, &table);
+    return out;
+}
+
+using Point = std::pair<int, int>; // x, y
+
+// Graph pixels lit on `page` and dark on `frame`.
+inline std::vector<Point> addedPoints(const Page& page, const Page& frame) {
+    std::vector<Point> points;
+    for (int y = 0; y < kGraphPixelRows; ++y) {
+        for (int x = 0; x < Page::kWidth; ++x) {
+            if (page.pixel(x, y) && !frame.pixel(x, y)) points.emplace_back(x, y);
+        }
+    }
+    return points;
+}
+
+// Graph pixels that differ between two pages.
+inline std::vector<Point> differences(const Page& a, const Page& b, int firstX = 0,
+                                      int lastX = Page::kWidth - 1) {
+    std::vector<Point> points;
+    for (int y = 0; y < kGraphPixelRows; ++y) {
+        for (int x = firstX; x <= lastX; ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) points.emplace_back(x, y);
+        }
+    }
+    return points;
+}
+
+// The frame with the points a sweep over `columns` sets for `levelAt`, as the graph draws them.
+inline Page withCurve(Page frame, const DesignState& state, const std::vector<int>& columns,
+                      const std::function<float(float)>& levelAt) {
+    for (int x : columns) {
+        const float level = levelAt(frequencyAtColumn(state, static_cast<std::int16_t>(x)));
+        if (levelIsDrawn(state, level) && x < Page::kWidth) {
+            frame.setPixel(x, rowForLevel(state, level), true);
+        }
+    }
+    return frame;
+}
+
+inline std::vector<int> sweepColumns(int step, int last = 720) {
+    std::vector<int> columns;
+    for (int x = 40; x <= last; x += step) columns.push_back(x);
+    return columns;
+}
+
+} // namespace tsbox::testing

@@ -1,0 +1,91 @@
+// F4: the maximum output of a driver at each frequency of the graph, limited by cone excursion
+// below a certain frequency and by its thermal power rating above it, drawn against a 0 dB
+// reference taken from the thermal limit.
+#include <cmath>
+
+#include "core/prompt_area.h"
+#include "core/session.h"
+#include "design/designs.h"
+#include "design/responses.h"
+#include "graph/sweep.h"
+
+namespace tsbox {
+
+namespace {
+
+double wide(float v) {
+    return static_cast<double>(v);
+}
+
+} // namespace
+
+double maximumOutputLevel(DesignState& d, float frequency) {
+    d.excursionTerm =
+        static_cast<float>(std::pow(wide(frequency), 2) *
+                           std::pow(wide(d.driverDiameter) * wide(d.kInchToMmRadius), 2) *
+                           wide(d.xmax) / wide(d.kSplConstant));
+    d.excursionLevel = static_cast<float>(20 * std::log(wide(d.excursionTerm)) / wide(d.kLn10));
+    if (d.excursionLevel > d.thermalLimit) d.excursionLevel = d.thermalLimit;
+    return wide(d.excursionLevel) - wide(d.referenceLevel);
+}
+
+bool maximumOutputIsDrawn(const DesignState& d, double level) {
+    return std::isfinite(level) && level >= d.kFloorDb && level <= d.kTopDb;
+}
+
+std::int16_t maximumOutputRow(const DesignState& d, double level) {
+    return static_cast<std::int16_t>(std::trunc(std::fabs((level - d.kTopDb) * d.kPixelsPerDb)));
+}
+
+void maximumOutput(Session& s) {
+    DesignState& d = s.state;
+    Console& c = s.console;
+
+    s.servicePoint();
+    clearPromptArea(s);
+
+    // Each kept value is offered again: 0 or an empty line shows it over the prompt's last
+    // column, a blank.
+    s.servicePoint();
+    c.moveCursor(20, 1);
+    enterKeepingPrevious(s, 20, "Xmax (mm) = ", 12, "##.#", d.xmaxEntry, d.xmax);
+    s.servicePoint();
+    c.moveCursor(21, 1);
+    enterKeepingPrevious(s, 21, "Driver Diameter (in.) = ", 24, "##.##", d.driverDiameterEntry,
+                         d.driverDiameter);
+    s.servicePoint();
+    c.moveCursor(22, 1);
+    enterKeepingPrevious(s, 22, "Thermal Wattage Rating = ", 25, "###", d.thermalPowerEntry,
+                         d.thermalPower);
+    s.servicePoint();
+    c.moveCursor(23, 1);
+    enterKeepingPrevious(s, 23, "Sensitivity = ", 14, "###.#", d.sensitivityEntry, d.sensitivity);
+
+    s.servicePoint();
+    d.thermalLimit = static_cast<float>(10 * std::log(wide(d.thermalPower)) / wide(d.kLn10) +
+                                        wide(d.sensitivity));
+    d.referenceLevel = static_cast<float>(10 * std::trunc(wide(d.thermalLimit) / 10));
+    c.moveCursor(21, 55);
+    c.printText("0Db Reference = ");
+    c.printFormatted("###", d.referenceLevel);
+    c.printText("Db");
+
+    // Every column, whatever accuracy the box designs last used.
+    s.servicePoint();
+    for (d.plotX = d.kPlotLeft; d.plotX <= d.kPlotRight; ++d.plotX) {
+        s.servicePoint();
+        d.plotFrequency = frequencyAtColumn(d, d.plotX);
+        const double level = maximumOutputLevel(d, d.plotFrequency);
+        if (maximumOutputIsDrawn(d, level)) {
+            d.plotY = maximumOutputRow(d, level);
+            c.plotPoint(d.plotX, d.plotY, 1);
+        }
+    }
+
+    s.servicePoint();
+    c.moveCursor(23, 65);
+    c.printText("Done");
+    backToMainLoop();
+}
+
+} // namespace tsbox

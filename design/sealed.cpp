@@ -1,0 +1,85 @@
+// F2: the sealed box. A typed volume gives the system resonance, the system Q, the -3 dB
+// frequency and the second-order response curve.
+#include <cmath>
+
+#include "core/session.h"
+#include "design/designs.h"
+#include "design/responses.h"
+#include "graph/sweep.h"
+
+namespace tsbox {
+
+namespace {
+
+double wide(float v) {
+    return static_cast<double>(v);
+}
+
+} // namespace
+
+float sealedResponseLevel(DesignState& d, float frequency) {
+    d.responseRatio = static_cast<float>(wide(frequency) / wide(d.fcb));
+    d.responseRatioSquared = static_cast<float>(std::pow(wide(d.responseRatio), 2));
+    d.responseGain = static_cast<float>(
+        wide(d.responseRatioSquared) / std::sqrt(std::pow(wide(d.responseRatioSquared) - 1, 2) +
+                                                 std::pow(wide(d.responseRatio) / wide(d.qtc), 2)));
+    return static_cast<float>((20 * std::log(wide(d.responseGain))) / wide(d.kLn10));
+}
+
+void sealedDesign(Session& s) {
+    DesignState& d = s.state;
+    Console& c = s.console;
+
+    s.servicePoint();
+    enterDriverParameters(s);
+
+    // The volume is always taken in cubic feet and must be typed: 0 asks again.
+    s.servicePoint();
+    do {
+        c.moveCursor(23, 1);
+        c.printText("Vb (volume) ");
+        c.printText(d.cuFtLabel);
+        c.printText("=");
+        d.vb = s.readNumber("", false, true);
+    } while (d.vb == 0.0f);
+
+    s.servicePoint();
+    enterAccuracy(s);
+
+    s.servicePoint();
+    d.complianceRatio() = static_cast<float>(wide(d.vas) / wide(d.vb));
+
+    s.servicePoint();
+    d.fcb = static_cast<float>(std::sqrt(1 + wide(d.complianceRatio())) * wide(d.fs));
+
+    s.servicePoint();
+    d.qtc = static_cast<float>((wide(d.fcb) * wide(d.qts)) / wide(d.fs));
+
+    s.servicePoint();
+    const double u = 1 / std::pow(wide(d.qtc), 2) - 2;
+    const double w = std::sqrt(std::pow(1 / std::pow(wide(d.qtc), 2) - 2, 2) + 4);
+    d.f3 = static_cast<float>(std::sqrt((u + w) / 2) * wide(d.fcb));
+
+    s.servicePoint();
+    c.moveCursor(20, 53);
+    c.printText("3-db down point = ");
+    c.printFormatted("##.##", d.f3);
+    c.printText("hz");
+    c.moveCursor(21, 65);
+    c.printText("Qtc = ");
+    c.printFormatted("#.###", d.qtc, Ending::kLineEnd);
+    c.moveCursor(22, 65);
+    c.printText("Fcb = ");
+    c.printFormatted("##.##", d.fcb);
+    c.printText("hz");
+
+    s.servicePoint();
+    plotResponse(s, [&d](float f) { return sealedResponseLevel(d, f); });
+
+    s.servicePoint();
+    c.moveCursor(23, 65);
+    c.printText("Done");
+    backToMainLoop();
+}
+
+} // namespace tsbox

@@ -1,0 +1,94 @@
+// F1: the vented box. Volume (typed, or the optimum for the driver), port tuning (typed, or the
+// one that suits the volume), the -3 dB frequency, and the fourth-order response curve.
+#include <cmath>
+
+#include "core/session.h"
+#include "design/designs.h"
+#include "design/responses.h"
+#include "graph/sweep.h"
+
+namespace tsbox {
+
+namespace {
+
+double wide(float v) {
+    return static_cast<double>(v);
+}
+
+} // namespace
+
+float ventedResponseLevel(const DesignState& d, float frequency) {
+    const double f = wide(frequency);
+    const double fs = wide(d.fs);
+    const double re =
+        (std::pow(f / fs, 4) - std::pow(f / fs, 2) * wide(d.ventCoefC)) + wide(d.ventCoefA);
+    const double im = (wide(d.ventCoefB) * f) / fs - std::pow(f / fs, 3) * wide(d.ventCoefD);
+    const double gain = std::pow(f / fs, 4) / std::pow(std::pow(re, 2) + std::pow(im, 2), 0.5);
+    return static_cast<float>((20 * std::log(gain)) / wide(d.kLn10));
+}
+
+void ventedDesign(Session& s) {
+    DesignState& d = s.state;
+    Console& c = s.console;
+
+    s.servicePoint();
+    enterDriverParameters(s);
+
+    // The volume is always taken in cubic feet; 0 or an empty line means the optimum.
+    s.servicePoint();
+    c.printText("Vb (volume) hit return for optimum volume ");
+    c.printText(d.cuFtLabel);
+    c.printText("=");
+    d.vb = s.readNumber("", false, true);
+    if (d.vb == 0.0f) {
+        d.vb = static_cast<float>(std::pow(wide(d.qts), wide(2.87f)) * 15 * wide(d.vas));
+    }
+    c.moveCursor(23, 50);
+    c.printFormatted("##.##", d.vb, Ending::kLineEnd);
+
+    s.servicePoint();
+    enterAccuracy(s);
+
+    s.servicePoint();
+    d.f3 = static_cast<float>(std::pow(wide(d.vas) / wide(d.vb), 0.5) * wide(d.fs));
+
+    // The tuning: 0 or an empty line means the one that suits the volume.
+    s.servicePoint();
+    c.moveCursor(21, 60);
+    c.printText("Tune port to ");
+    d.fb = s.readNumber("", true, true);
+    if (d.fb == 0.0f) {
+        d.fb = static_cast<float>(std::pow(wide(d.vas) / wide(d.vb), wide(0.32f)) * wide(d.fs));
+    }
+    c.printText("hz");
+
+    s.servicePoint();
+    c.moveCursor(20, 55);
+    c.printText("3-db down point = ");
+    c.printFormatted("##.##", d.f3);
+    c.printText("hz");
+    c.moveCursor(21, 60);
+    c.printText("Tune port to ");
+    c.printFormatted("##.##", d.fb);
+    c.printText("hz");
+
+    s.servicePoint();
+    const double boxLossQ = d.kBoxLossQ;
+    d.ventCoefA = static_cast<float>(std::pow(wide(d.fb), 2) / std::pow(wide(d.fs), 2));
+    d.ventCoefB =
+        static_cast<float>(wide(d.ventCoefA) / wide(d.qts) + wide(d.fb) / (boxLossQ * wide(d.fs)));
+    d.ventCoefC = static_cast<float>(
+        (1 + wide(d.ventCoefA)) +
+        (wide(d.fb) / (boxLossQ * wide(d.qts) * wide(d.fs)) + wide(d.vas) / wide(d.vb)));
+    d.ventCoefD = static_cast<float>(1 / wide(d.qts) + wide(d.fb) / (boxLossQ * wide(d.fs)));
+
+    s.servicePoint();
+    plotResponse(s, [&d](float f) { return ventedResponseLevel(d, f); });
+
+    s.servicePoint();
+    c.moveCursor(23, 65);
+    c.printText("Done");
+    backToMainLoop();
+}
+
+} // namespace tsbox
