@@ -20,4 +20,4 @@ std::string formatFree(std::int16_t value);
 // finite prints as "%Inf", "%-Inf" or "%NaN".
 std::string formatField(std::string_view format, float value);
 
-}  // namespace tsbox
+} // namespace tsbox

@@ -9,8 +9,8 @@ namespace tsbox {
 
 enum class ParseStatus {
     kOk,
-    kNotANumber,  // "Redo from start"
-    kOverflow,    // "Overflow", then "Redo from start"
+    kNotANumber, // "Redo from start"
+    kOverflow,   // "Overflow", then "Redo from start"
 };
 
 struct SingleParse {
@@ -31,4 +31,4 @@ SingleParse parseSingle(std::string_view text);
 // overflow.
 Int16Parse parseInt16(std::string_view text);
 
-}  // namespace tsbox
+} // namespace tsbox

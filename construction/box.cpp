@@ -10,10 +10,6 @@ namespace tsbox {
 
 namespace {
 
-double wide(float v) {
-    return static_cast<double>(v);
-}
-
 constexpr const char* kContinuationPrompt =
     "         Hit 'D' To Calculate Again, Return To Go To Main Menu";
 

@@ -84,6 +84,12 @@ struct DesignState {
     float kLitresPerCubicFoot = 0;
 };
 
+// A stored single widened for the arithmetic inside one formula; the result is rounded to a
+// single again where it is stored.
+constexpr double wide(float v) {
+    return static_cast<double>(v);
+}
+
 // Fills the record, enters the graphics screen and draws the graph frame on both pages; page 0
 // is left active and visible, page 1 as the clean spare.
 void startUp(DesignState& state, Console& console);

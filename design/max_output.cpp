@@ -11,14 +11,6 @@
 
 namespace tsbox {
 
-namespace {
-
-double wide(float v) {
-    return static_cast<double>(v);
-}
-
-} // namespace
-
 double maximumOutputLevel(DesignState& d, float frequency) {
     d.excursionTerm =
         static_cast<float>(std::pow(wide(frequency), 2) *

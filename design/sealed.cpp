@@ -9,14 +9,6 @@
 
 namespace tsbox {
 
-namespace {
-
-double wide(float v) {
-    return static_cast<double>(v);
-}
-
-} // namespace
-
 float sealedResponseLevel(DesignState& d, float frequency) {
     d.responseRatio = static_cast<float>(wide(frequency) / wide(d.fcb));
     d.responseRatioSquared = static_cast<float>(std::pow(wide(d.responseRatio), 2));

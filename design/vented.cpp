@@ -9,14 +9,6 @@
 
 namespace tsbox {
 
-namespace {
-
-double wide(float v) {
-    return static_cast<double>(v);
-}
-
-} // namespace
-
 float ventedResponseLevel(const DesignState& d, float frequency) {
     const double f = wide(frequency);
     const double fs = wide(d.fs);
