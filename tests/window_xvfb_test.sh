@@ -7,9 +7,13 @@
 # screenshots of the window and reduces each to the 720 x 348 screen at the window's scale
 # factors, checking on the way that every screen pixel is a solid block (whole-number,
 # nearest-neighbour scaling) and that all around the picture is black. Each screen is compared
-# with what tsbox-script writes for the same keys. Also: the first window is 2 x 3 on a large
-# desktop, a resized window is refitted and centred, the program takes no measurable CPU while
-# it waits, F10 ends it with status 0, window gone, and so does closing the window.
+# with what tsbox-script writes for the same keys: the unit switch by F8 with and without Shift,
+# Ctrl or Alt (F3 with them does nothing), a whole vented design typed ahead of its prompts,
+# and an entry line part-typed, in insert mode, and after a refused key (whose beep is caught
+# from SDL's file-writing sound driver). Also: the first window is 2 x 3 on a large desktop, a
+# resized window is refitted and centred, the program takes no measurable CPU while it waits,
+# F10 ends it with status 0, window gone, and closing the window while an entry line waits
+# ends it at once, with status 0.
 #
 # Exit 0 when everything matches; otherwise says what differs. Set TSBOX_XVFB_KEEP=DIR to keep
 # the screenshots and the reference snapshots in DIR.
@@ -129,6 +133,11 @@ if ($mode eq 'xwd') {
     }
     printf "%d pixels differ, x %d..%d, y %d..%d (text rows %d..%d)\n", $n, $x0, $x1, $y0, $y1,
         int($y0 / 14) + 1, int($y1 / 14) + 1;
+} elsif ($mode eq 'loud') {
+    # loud FILE: how many samples of a raw 16-bit little-endian sound file are loud (the beep
+    # is a quarter of full scale; silence is 0).
+    my @s = unpack('s<*', slurp($args[0]));
+    print scalar(grep { abs($_) > 2000 } @s), "\n";
 } else {
     die "unknown mode $mode\n";
 }
