@@ -16,7 +16,7 @@
 # ends it at once, with status 0.
 #
 # Exit 0 when everything matches; otherwise says what differs. Set TSBOX_XVFB_KEEP=DIR to keep
-# the screenshots and the reference snapshots in DIR.
+# the screenshots, the reference snapshots and the recorded sound in DIR.
 set -euo pipefail
 
 readonly SCREEN_W=1600 SCREEN_H=1200
@@ -148,15 +148,10 @@ screen_tool() { perl -e "$SCREEN_TOOL" -- "$@"; }
 # --- Inside the virtual display ------------------------------------------------------------
 inside() {
     local tsbox=$1 work=$2 close_window=$3
-    local ref="$work/ref" shots="$work/shots"
+    local ref="$work/ref" shots="$work/shots" sound="$work/sound.raw"
     mkdir -p "$shots"
-    export SDL_AUDIODRIVER=dummy
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_VIDEO_X11_VISUALID
-
-    "$tsbox" >"$work/tsbox.out" 2>"$work/tsbox.err" &
-    local pid=$!
-    # shellcheck disable=SC2064
-    trap "kill $pid 2>/dev/null || true" EXIT
+    local pid="" win="" last_size="" shot_count=0
 
     fail() {
         echo "FAIL: $*"
@@ -167,13 +162,38 @@ inside() {
         exit 1
     }
 
-    local win
-    win=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name '^tsbox$' | head -n 1) ||
-        fail "no window named tsbox appeared within ${STEP_TIMEOUT}s"
-    [ -n "$win" ] || fail "no window named tsbox appeared"
-    timeout "$STEP_TIMEOUT" xdotool windowfocus --sync "$win" || fail "could not focus the window"
+    # launch AUDIODRIVER: starts tsbox with that sound driver and waits for its window, focused;
+    # leaves the process in pid and the window in win.
+    launch() {
+        SDL_AUDIODRIVER=$1 SDL_DISKAUDIOFILE=$sound "$tsbox" >"$work/tsbox.out" 2>"$work/tsbox.err" &
+        pid=$!
+        # shellcheck disable=SC2064
+        trap "kill $pid 2>/dev/null || true" EXIT
+        win=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name '^tsbox$' | head -n 1) ||
+            fail "no window named tsbox appeared within ${STEP_TIMEOUT}s"
+        [ -n "$win" ] || fail "no window named tsbox appeared"
+        timeout "$STEP_TIMEOUT" xdotool windowfocus --sync "$win" || fail "could not focus the window"
+    }
 
-    local last_size="" shot_count=0
+    # ended SECONDS WHAT: tsbox must end within SECONDS of WHAT, with status 0, window gone.
+    ended() {
+        local limit=$1 what=$2 waited=0
+        while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt $((limit * 20)) ]; do
+            sleep 0.05
+            waited=$((waited + 1))
+        done
+        kill -0 "$pid" 2>/dev/null && fail "tsbox still runs ${limit}s after $what"
+        trap - EXIT
+        local status=0
+        wait "$pid" || status=$?
+        [ "$status" -eq 0 ] || fail "tsbox exited with status $status after $what, expected 0"
+        if xdotool search --name '^tsbox$' >/dev/null 2>&1; then fail "the window is still there after $what"; fi
+        if [ -s "$work/tsbox.err" ]; then
+            echo "note: tsbox wrote to stderr after $what:"
+            sed 's/^/    /' "$work/tsbox.err"
+        fi
+    }
+
     # screen NAME SX SY: waits until the window shows the reference snapshot NAME at scale
     # factors SX x SY; leaves the window's size in last_size.
     screen() {
@@ -201,7 +221,11 @@ inside() {
         fail "$problem"
     }
     key() { xdotool key --delay 40 "$@"; }
+    # Loud samples the sound driver has written so far.
+    loud() { screen_tool loud "$sound"; }
 
+    # --- The first run: global keys, a vented design, resizing, F10.
+    launch dummy
     screen start 2 3
     [ "$last_size" = "1440 1044" ] ||
         fail "first window is $last_size on a ${SCREEN_W}x$SCREEN_H desktop; expected 1440 1044 (2 x 3)"
@@ -220,9 +244,23 @@ inside() {
     screen f8a 2 3
     key F8
     screen f8b 2 3
-    # CLEAR on an empty graph shows nothing new; the F8 below shows it was taken in, in order.
+    # CLEAR on an empty graph shows nothing new; the next key shows it was taken in, in order.
     key F9
     screen f9 2 3
+    # F8 with Shift, Ctrl or Alt is F8 too (all are one key to the program: wait for each).
+    key shift+F8
+    screen shift_f8 2 3
+    key ctrl+F8
+    screen ctrl_f8 2 3
+    key alt+F8
+    screen alt_f8 2 3
+    # F3 has no command, with or without them; F8 after them shows they were taken in, and did
+    # not leave characters for the entry lines below.
+    key shift+F3 ctrl+F3 alt+F3 F8
+    screen f3 2 3
+    # A vented design, its answers typed ahead of the prompts: the curve, "Done" and "Ready".
+    key F1 2 Return period 4 Return 3 0 Return Return Return Return
+    screen vented 2 3
     # Ordinary keys at "Ready" go to the type-ahead and show nothing; the next F8 proves they
     # were taken in without harm.
     key 1 2 BackSpace 3 Left Return KP_Enter Tab
@@ -240,35 +278,40 @@ inside() {
     screen keys 2 3
 
     key F10
-    local deadline=$((SECONDS + STEP_TIMEOUT))
-    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
-    kill -0 "$pid" 2>/dev/null && fail "tsbox still runs ${STEP_TIMEOUT}s after F10"
-    trap - EXIT
-    local status=0
-    wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || fail "tsbox exited with status $status after F10, expected 0"
-    if xdotool search --name '^tsbox$' >/dev/null 2>&1; then fail "the window is still there after F10"; fi
-    if [ -s "$work/tsbox.err" ]; then
-        echo "note: tsbox wrote to stderr:"
-        sed 's/^/    /' "$work/tsbox.err"
-    fi
+    ended "$STEP_TIMEOUT" F10
 
-    # Closing the window (the window manager's request) ends the run at once, with status 0.
-    "$tsbox" >"$work/tsbox.out" 2>"$work/tsbox.err" &
-    pid=$!
-    # shellcheck disable=SC2064
-    trap "kill $pid 2>/dev/null || true" EXIT
-    win=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name '^tsbox$' | head -n 1) ||
-        fail "no window named tsbox appeared on the second start"
+    # --- The second run: an entry line, with the sound written to a file.
+    launch disk
     screen start 2 3
+    # The typed text with the full-cell mark after it; Ins: the half-cell mark.
+    key F1 1 2
+    screen typed 2 3
+    key Insert
+    screen insert 2 3
+    # Whatever sound was due for those keys is written by now: none of them beeps.
+    sleep 0.3
+    [ -s "$sound" ] || fail "SDL's sound driver \"disk\" has written nothing to $sound"
+    [ "$(loud)" -eq 0 ] || fail "the window beeped while an entry line took ordinary keys and Ins"
+    # Up is refused with a beep and changes nothing: the 5 after it is inserted at the end.
+    key Up 5
+    screen refused 2 3
+    local n=0 previous=-1 waited=0
+    while :; do
+        n=$(loud)
+        [ "$n" -gt 0 ] && [ "$n" -eq "$previous" ] && break
+        [ "$waited" -lt $((STEP_TIMEOUT * 5)) ] ||
+            fail "no beep (or one still going on) ${STEP_TIMEOUT}s after Up in an entry line"
+        previous=$n
+        sleep 0.2
+        waited=$((waited + 1))
+    done
+    # One beep's tone is 120 ms at 48 kHz.
+    [ "$n" -le 5760 ] || fail "Up in an entry line beeped more than once ($n loud samples)"
+
+    # Closing the window (the window manager's request) while an entry line waits ends the run
+    # at once, with status 0.
     "$close_window" "$win" || fail "could not ask the window to close"
-    deadline=$((SECONDS + STEP_TIMEOUT))
-    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
-    kill -0 "$pid" 2>/dev/null && fail "tsbox still runs ${STEP_TIMEOUT}s after its window was closed"
-    trap - EXIT
-    status=0
-    wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || fail "tsbox exited with status $status when its window was closed, expected 0"
+    ended 3 "its window was closed in an entry line"
 
     echo "window under Xvfb: all screens match ($shot_count screenshots)"
 }
@@ -315,7 +358,8 @@ outside() {
     trap "rm -rf '$work'" EXIT
     mkdir -p "$work/ref"
 
-    cat >"$work/keys.txt" <<'KEYS'
+    # The keys of the two runs in the window; each snapshot is a screen the window must show.
+    cat >"$work/first.txt" <<'KEYS'
 !snap start
 <F8>
 !snap f8a
@@ -323,10 +367,28 @@ outside() {
 !snap f8b
 <F9>
 !snap f9
+<Shift+F8>
+!snap shift_f8
+<Ctrl+F8>
+!snap ctrl_f8
+<Alt+F8>
+!snap alt_f8
+<Shift+F3><Ctrl+F3><Alt+F3><F8>
+!snap f3
+<F1>2<Enter>.4<Enter>30<Enter><Enter><Enter><Enter>
+!snap vented
 12<BS>3<Left><Enter><Enter><Tab>
 <F8>
 !snap keys
 <F10>
+KEYS
+    cat >"$work/second.txt" <<'KEYS'
+<F1>12
+!snap typed
+<Ins>
+!snap insert
+<Up>5
+!snap refused
 KEYS
     # The X library and a C compiler come with the build's packages (libsdl2-dev, build-essential).
     printf '%s\n' "$CLOSE_WINDOW_C" >"$work/close_window.c"
@@ -336,24 +398,44 @@ KEYS
         exit 1
     fi
 
-    local status=0
-    timeout 30 "$script" "$work/keys.txt" "$work/ref" >"$work/ref/out.txt" 2>&1 || status=$?
-    if [ "$status" -ne 0 ]; then
-        echo "FAIL: tsbox-script exited with status $status:"
-        cat "$work/ref/out.txt"
-        exit 1
-    fi
+    local run status
+    for run in first second; do
+        status=0
+        timeout 30 "$script" "$work/$run.txt" "$work/ref" >"$work/ref/$run.out" 2>&1 || status=$?
+        if [ "$status" -ne 0 ]; then
+            echo "FAIL: tsbox-script exited with status $status for the $run run's keys:"
+            cat "$work/ref/$run.out"
+            exit 1
+        fi
+    done
     local name
-    for name in start f8a f8b f9 keys; do
+    for name in start f8a f8b f9 shift_f8 ctrl_f8 alt_f8 f3 vented keys typed insert refused; do
         pngtopnm "$work/ref/$name.png" >"$work/ref/$name.pnm" 2>/dev/null ||
             { echo "FAIL: cannot read the runner's $name.png"; exit 1; }
         screen_tool pnm "$work/ref/$name.pnm" "$work/ref/$name.screen"
     done
-    # Each F8 must show on the screen, or its press could not be waited for.
-    if cmp -s "$work/ref/start.screen" "$work/ref/f8a.screen" ||
-        cmp -s "$work/ref/f8a.screen" "$work/ref/f8b.screen" ||
-        cmp -s "$work/ref/f9.screen" "$work/ref/keys.screen"; then
-        echo "FAIL: F8 changes nothing on the runner's screen; this test cannot tell its presses apart"
+    # What the window is held to must be worth holding it to: each step the window waits for
+    # changes the screen, or its keys could not be told apart from the ones before.
+    local steps=(start f8a f8b f9 shift_f8 ctrl_f8 alt_f8 f3 vented keys) i
+    for ((i = 1; i < ${#steps[@]}; i++)); do
+        [ "${steps[i]}" = f9 ] && continue # CLEAR on an empty graph shows nothing
+        if cmp -s "$work/ref/${steps[i - 1]}.screen" "$work/ref/${steps[i]}.screen"; then
+            echo "FAIL: the runner's screen does not change from ${steps[i - 1]} to ${steps[i]}"
+            exit 1
+        fi
+    done
+    if ! cmp -s "$work/ref/f9.screen" "$work/ref/f3.screen"; then
+        echo "FAIL: on the runner's screen, F3 with Shift, Ctrl or Alt (and F8 four times) changes something"
+        exit 1
+    fi
+    if cmp -s "$work/ref/typed.screen" "$work/ref/insert.screen" ||
+        cmp -s "$work/ref/insert.screen" "$work/ref/refused.screen"; then
+        echo "FAIL: the runner's entry line shows no change for Ins or for 5 after Up"
+        exit 1
+    fi
+    if [ "$(grep -c '^beep$' "$work/ref/second.out")" -ne 1 ]; then
+        echo "FAIL: the runner did not beep exactly once for Up in an entry line:"
+        cat "$work/ref/second.out"
         exit 1
     fi
 
@@ -362,7 +444,7 @@ KEYS
         bash "$0" --inside "$tsbox" "$work" "$work/close_window" || status=$?
     if [ -n "${TSBOX_XVFB_KEEP:-}" ]; then
         mkdir -p "$TSBOX_XVFB_KEEP"
-        cp -r "$work/ref" "$work/shots" "$TSBOX_XVFB_KEEP"/ 2>/dev/null || true
+        cp -r "$work/ref" "$work/shots" "$work/sound.raw" "$TSBOX_XVFB_KEEP"/ 2>/dev/null || true
     fi
     [ "$status" -ne 124 ] || echo "FAIL: the run under Xvfb took longer than 120s"
     exit "$status"
