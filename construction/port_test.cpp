@@ -16,7 +16,7 @@ using testing::runScript;
 using testing::ScriptRun;
 
 const std::string kPrompt = "          Hit 'D' To Calculate Again, Return To Go To Main Menu";
-const std::string kBlankRow(80, ' ');
+using testing::kBlankRow;
 
 // The four entries of one calculation, each completed with Enter.
 std::string entries(const std::string& volume, const std::string& frequency,
@@ -31,14 +31,10 @@ std::string port(const std::string& volume, const std::string& frequency, const 
 }
 
 // Columns 1..n of a row, the rest of it blank.
-std::string rowOf(const std::string& text) {
-    return text + std::string(80 - text.size(), ' ');
-}
-
 void expectPromptAreaLeftBlank(const ScriptRun& run, const std::string& snap,
                                const std::string& label = "") {
     for (int r : {20, 21, 22, 24}) EXPECT_EQ(run.row(snap, r), kBlankRow) << label << " row " << r;
-    EXPECT_EQ(run.row(snap, 23), rowOf(std::string(70, ' ') + "Ready")) << label;
+    EXPECT_EQ(run.row(snap, 23), testing::paddedRow(std::string(70, ' ') + "Ready")) << label;
 }
 
 // A run in which the state is kept each time the port calculator goes back to the main loop.
@@ -89,16 +85,16 @@ TEST(PortDimensions, ResultSentence) {
         const std::string label =
             std::string(c.volume) + " " + c.frequency + " " + c.height + " " + c.width;
         const auto run = runScript(port(c.volume, c.frequency, c.height, c.width) + "!snap s\n");
-        EXPECT_EQ(run.row("s", 23), rowOf(c.result)) << label;
-        EXPECT_EQ(run.row("s", 24), rowOf(kPrompt)) << label;
+        EXPECT_EQ(run.row("s", 23), testing::paddedRow(c.result)) << label;
+        EXPECT_EQ(run.row("s", 24), testing::paddedRow(kPrompt)) << label;
     }
 }
 
 TEST(PortDimensions, EntriesStandOnTheirRows) {
     const auto run = runScript(port("2", "30", "3", "4") + "!snap s\n");
-    EXPECT_EQ(run.row("s", 20), rowOf("Volume=2 Cu Ft               Frequency=30 Hz"));
-    EXPECT_EQ(run.row("s", 21), rowOf("Port Height=3"));
-    EXPECT_EQ(run.row("s", 22), rowOf("Port Width=4"));
+    EXPECT_EQ(run.row("s", 20), testing::paddedRow("Volume=2 Cu Ft               Frequency=30 Hz"));
+    EXPECT_EQ(run.row("s", 21), testing::paddedRow("Port Height=3"));
+    EXPECT_EQ(run.row("s", 22), testing::paddedRow("Port Width=4"));
     EXPECT_EQ(run.snap("s").cursorRow, 24);
     EXPECT_EQ(run.snap("s").cursorColumn, 64);
 }
@@ -118,17 +114,20 @@ TEST(PortDimensions, KeptVolumeAndTuningAreOfferedToTheNextRun) {
     const auto run =
         runScript(port("2.5", "35", "4", "0") + "<Enter>\n" + port("", "", "4", "0") +
                   "!snap empty\n<Enter>\n" + port("0", "0", "4", "0") + "!snap zero\n");
-    EXPECT_EQ(run.row("empty", 20), rowOf("Volume= 2.50 Cu Ft           Frequency=35.0 Hz"));
-    EXPECT_EQ(run.row("empty", 23), rowOf("Port Is A 4 Inch Tube, 8.31 Inches Long"));
+    EXPECT_EQ(run.row("empty", 20),
+              testing::paddedRow("Volume= 2.50 Cu Ft           Frequency=35.0 Hz"));
+    EXPECT_EQ(run.row("empty", 23), testing::paddedRow("Port Is A 4 Inch Tube, 8.31 Inches Long"));
     // A typed 0 stays in front of the value shown.
-    EXPECT_EQ(run.row("zero", 20), rowOf("Volume=0 2.50 Cu Ft          Frequency=035.0 Hz"));
-    EXPECT_EQ(run.row("zero", 23), rowOf("Port Is A 4 Inch Tube, 8.31 Inches Long"));
+    EXPECT_EQ(run.row("zero", 20),
+              testing::paddedRow("Volume=0 2.50 Cu Ft          Frequency=035.0 Hz"));
+    EXPECT_EQ(run.row("zero", 23), testing::paddedRow("Port Is A 4 Inch Tube, 8.31 Inches Long"));
 }
 
 TEST(PortDimensions, VentedDesignHandsOverItsVolumeAndTuning) {
     const auto run = runScript("<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n<Enter>\n" +
                                port("", "", "4", "0") + "!snap s\n");
-    EXPECT_EQ(run.row("s", 20), rowOf("Volume= 2.16 Cu Ft           Frequency=29.3 Hz"));
+    EXPECT_EQ(run.row("s", 20),
+              testing::paddedRow("Volume= 2.16 Cu Ft           Frequency=29.3 Hz"));
 }
 
 TEST(PortDimensions, AnyKeyButDLeavesAsReturnDoes) {
@@ -144,12 +143,14 @@ TEST(PortDimensions, DAndDRestartWithAClearedPromptArea) {
         const auto run =
             runScript(port("2", "30", "4", "0") + key + "\n!snap restarted\n" +
                       entries("", "", "3", "4") + "!snap again\n<Enter>\n" + "!snap left\n");
-        EXPECT_EQ(run.row("restarted", 20), rowOf("Volume=")) << key;
+        EXPECT_EQ(run.row("restarted", 20), testing::paddedRow("Volume=")) << key;
         for (int r = 21; r <= 24; ++r) EXPECT_EQ(run.row("restarted", r), kBlankRow) << key;
-        EXPECT_EQ(run.row("again", 20), rowOf("Volume= 2.00 Cu Ft           Frequency=30.0 Hz"))
+        EXPECT_EQ(run.row("again", 20),
+                  testing::paddedRow("Volume= 2.00 Cu Ft           Frequency=30.0 Hz"))
             << key;
         EXPECT_EQ(run.row("again", 23),
-                  rowOf("Port Dimensions are, 3 Inches High, 4 Inches Wide And 15.41 Inches Long"))
+                  testing::paddedRow(
+                      "Port Dimensions are, 3 Inches High, 4 Inches Wide And 15.41 Inches Long"))
             << key;
         expectPromptAreaLeftBlank(run, "left");
     }
@@ -170,14 +171,16 @@ TEST(PortDimensions, ResultLongerThanARowContinuesBelowAndScrolls) {
                                "!snap long\n<Enter>\n!snap left\n");
     // The last item does not fit on row 23 and goes to row 24; its line end scrolls rows 1..24
     // up by one, so every entry row has moved up and the prompt is printed on row 24.
-    EXPECT_EQ(run.row("long", 19), rowOf("Volume=2 Cu Ft               Frequency=30 Hz"));
-    EXPECT_EQ(run.row("long", 20), rowOf("Port Height=1.234567E-20"));
-    EXPECT_EQ(run.row("long", 21), rowOf("Port Width=7654321"));
-    EXPECT_EQ(run.row("long", 22),
-              rowOf("Port Dimensions are, 1.234567E-20 Inches High, 7654321 Inches Wide And "
-                    "-0.00"));
-    EXPECT_EQ(run.row("long", 23), rowOf(" Inches Long"));
-    EXPECT_EQ(run.row("long", 24), rowOf(kPrompt));
+    EXPECT_EQ(run.row("long", 19),
+              testing::paddedRow("Volume=2 Cu Ft               Frequency=30 Hz"));
+    EXPECT_EQ(run.row("long", 20), testing::paddedRow("Port Height=1.234567E-20"));
+    EXPECT_EQ(run.row("long", 21), testing::paddedRow("Port Width=7654321"));
+    EXPECT_EQ(
+        run.row("long", 22),
+        testing::paddedRow("Port Dimensions are, 1.234567E-20 Inches High, 7654321 Inches Wide And "
+                           "-0.00"));
+    EXPECT_EQ(run.row("long", 23), testing::paddedRow(" Inches Long"));
+    EXPECT_EQ(run.row("long", 24), testing::paddedRow(kPrompt));
     for (int r = 1; r <= 18; ++r) EXPECT_EQ(run.row("long", r), run.row("frame", r + 1)) << r;
     EXPECT_EQ(run.row("long", 25), run.row("frame", 25));
     const Page& frame = run.snap("frame");
@@ -189,7 +192,8 @@ TEST(PortDimensions, ResultLongerThanARowContinuesBelowAndScrolls) {
     }
     // Leaving blanks the prompt area only: the line scrolled onto row 19 stays.
     expectPromptAreaLeftBlank(run, "left");
-    EXPECT_EQ(run.row("left", 19), rowOf("Volume=2 Cu Ft               Frequency=30 Hz"));
+    EXPECT_EQ(run.row("left", 19),
+              testing::paddedRow("Volume=2 Cu Ft               Frequency=30 Hz"));
 }
 
 // No volume or tuning stored yet divides by zero; a negative area has no square root. The
@@ -217,11 +221,13 @@ TEST(PortDimensions, UndefinedLengthsPrintAsNotFinite) {
             runScript(port(c.volume, c.frequency, c.height, c.width) + "!snap undefined\n" +
                       c.restartKey + "\n!snap restarted\n" + entries("2", "30", "4", "0") +
                       "!snap next\n<Enter>\n" + "!snap left\n");
-        EXPECT_EQ(run.row("undefined", 20), rowOf(c.volumeRow)) << label;
-        EXPECT_EQ(run.row("undefined", 23), rowOf(c.result)) << label;
-        EXPECT_EQ(run.row("undefined", 24), rowOf(kPrompt)) << label;
-        EXPECT_EQ(run.row("restarted", 20), rowOf("Volume=")) << label;
-        EXPECT_EQ(run.row("next", 23), rowOf("Port Is A 4 Inch Tube,16.20 Inches Long")) << label;
+        EXPECT_EQ(run.row("undefined", 20), testing::paddedRow(c.volumeRow)) << label;
+        EXPECT_EQ(run.row("undefined", 23), testing::paddedRow(c.result)) << label;
+        EXPECT_EQ(run.row("undefined", 24), testing::paddedRow(kPrompt)) << label;
+        EXPECT_EQ(run.row("restarted", 20), testing::paddedRow("Volume=")) << label;
+        EXPECT_EQ(run.row("next", 23),
+                  testing::paddedRow("Port Is A 4 Inch Tube,16.20 Inches Long"))
+            << label;
         expectPromptAreaLeftBlank(run, "left");
         EXPECT_EQ(run.status, 0) << label;
     }

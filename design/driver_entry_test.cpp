@@ -10,7 +10,7 @@ namespace {
 
 using testing::runDesigns;
 
-const std::string kBlankRow(80, ' ');
+using testing::kBlankRow;
 
 TEST(DriverEntry, EachValueIsAskedAgainUntilOneIsGiven) {
     const auto run = runDesigns("<F1>\n<Enter>\n!snap vas\n0<Enter>\n!snap vas0\n2<Enter>\n"

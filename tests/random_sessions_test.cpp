@@ -14,16 +14,17 @@ namespace {
 // continuation prompt.
 std::string randomBatch(std::mt19937& rng) {
     static const char* const kNumbers[] = {
-        "2", ".4", "30", "0", "-1", "1E30", "1E-30", "-1E30", "3.4E38", "1E39", "-0", "21",
-        "22", "-32768", "32767", "40000", "1 000", "1,2", "abc", "+", ".", "1E", "7.5D1", "",
-        "99999", "-.5", "1E-45", "0.5", "12345678"};
+        "2",  ".4", "30",    "0",      "-1",    "1E30",  "1E-30", "-1E30", "3.4E38",  "1E39",
+        "-0", "21", "22",    "-32768", "32767", "40000", "1 000", "1,2",   "abc",     "+",
+        ".",  "1E", "7.5D1", "",       "99999", "-.5",   "1E-45", "0.5",   "12345678"};
     static const char* const kKeys[] = {
-        "<Left>", "<Right>", "<Home>", "<End>", "<Ins>", "<Del>", "<BS>", "<Esc>", "<Tab>",
-        "<Ctrl+Left>", "<Ctrl+Right>", "<Ctrl+End>", "<Up>", "<Down>", "<F11>", "<F12>",
-        "<Code 1>", "<Code 200>", "x", "d", "D", "<Enter>", "<Enter>", "<Enter>"};
+        "<Left>", "<Right>", "<Home>", "<End>",       "<Ins>",        "<Del>",
+        "<BS>",   "<Esc>",   "<Tab>",  "<Ctrl+Left>", "<Ctrl+Right>", "<Ctrl+End>",
+        "<Up>",   "<Down>",  "<F11>",  "<F12>",       "<Code 1>",     "<Code 200>",
+        "x",      "d",       "D",      "<Enter>",     "<Enter>",      "<Enter>"};
     static const char* const kFunctionKeys[] = {
-        "<F1>", "<F2>", "<F3>", "<F4>", "<F5>", "<F6>", "<F7>", "<F8>", "<F9>",
-        "<Shift+F1>", "<Ctrl+F2>", "<Alt+F5>", "<F6>", "<F5>", "<F4>"};
+        "<F1>", "<F2>",       "<F3>",      "<F4>",     "<F5>", "<F6>", "<F7>", "<F8>",
+        "<F9>", "<Shift+F1>", "<Ctrl+F2>", "<Alt+F5>", "<F6>", "<F5>", "<F4>"};
     std::uniform_int_distribution<int> kind(0, 9);
     const int k = kind(rng);
     auto pick = [&rng](const auto& table) {
@@ -50,5 +51,5 @@ TEST(RandomSessions, EveryRunEndsNormally) {
     }
 }
 
-}  // namespace
-}  // namespace tsbox
+} // namespace
+} // namespace tsbox

@@ -42,6 +42,12 @@ struct ScriptRun {
     }
 };
 
+// A text row as the grid holds it: the text, then blanks to 80 columns.
+inline std::string paddedRow(const std::string& text) {
+    return text + std::string(Page::kColumns - text.size(), ' ');
+}
+inline const std::string kBlankRow(Page::kColumns, ' ');
+
 // Runs the script (the runner's language) against the program, or against a run with the
 // given handler table. Throws std::invalid_argument for a script that does not parse.
 inline ScriptRun runScript(std::string_view script, const HandlerTable* handlers = nullptr) {
