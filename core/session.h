@@ -30,8 +30,6 @@ class FunctionKeyDispatch : public FunctionKeySink {
     // Starts the handler of the earliest pending key that is not held and has one, and returns
     // true once it has ended by returning; false when there was nothing to start.
     bool service(Session& session);
-    bool pending(int key) const { return pending_[key]; }
-    bool held(int key) const { return held_[key]; }
 
   private:
     HandlerTable handlers_;
