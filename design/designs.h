@@ -10,6 +10,9 @@ class Session;
 // Vas, Qts and Fs on rows 20..22 with the keep-previous rule and the litre conversion of Vas.
 void enterDriverParameters(Session& session);
 
+// The end of every design: "Done" at row 23, column 65, then back to the main loop.
+[[noreturn]] void finishDesign(Session& session);
+
 [[noreturn]] void ventedDesign(Session& session);  // F1
 [[noreturn]] void sealedDesign(Session& session);  // F2
 [[noreturn]] void maximumOutput(Session& session); // F4

@@ -1,4 +1,4 @@
-// Vas, Qts and Fs, shared by the vented and the sealed design.
+// Vas, Qts and Fs, shared by the vented and the sealed design, and the end all designs share.
 #include "core/prompt_area.h"
 #include "core/session.h"
 #include "design/designs.h"
@@ -27,6 +27,13 @@ void enterDriverParameters(Session& s) {
 
     s.servicePoint();
     enterKeepingPrevious(s, 22, "Fo (resonant frequency) ", 25, "##.#", d.fsEntry, d.fs);
+}
+
+void finishDesign(Session& s) {
+    s.servicePoint();
+    s.console.moveCursor(23, 65);
+    s.console.printText("Done");
+    backToMainLoop();
 }
 
 } // namespace tsbox

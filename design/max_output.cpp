@@ -74,10 +74,7 @@ void maximumOutput(Session& s) {
         }
     }
 
-    s.servicePoint();
-    c.moveCursor(23, 65);
-    c.printText("Done");
-    backToMainLoop();
+    finishDesign(s);
 }
 
 } // namespace tsbox

@@ -68,10 +68,7 @@ void sealedDesign(Session& s) {
     s.servicePoint();
     plotResponse(s, [&d](float f) { return sealedResponseLevel(d, f); });
 
-    s.servicePoint();
-    c.moveCursor(23, 65);
-    c.printText("Done");
-    backToMainLoop();
+    finishDesign(s);
 }
 
 } // namespace tsbox

@@ -77,10 +77,7 @@ void ventedDesign(Session& s) {
     s.servicePoint();
     plotResponse(s, [&d](float f) { return ventedResponseLevel(d, f); });
 
-    s.servicePoint();
-    c.moveCursor(23, 65);
-    c.printText("Done");
-    backToMainLoop();
+    finishDesign(s);
 }
 
 } // namespace tsbox
