@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "console/command_line.h"
 #include "console/console.h"
 #include "console/headless.h"
 #include "console/key_script.h"
@@ -17,8 +18,21 @@
 
 namespace {
 
-constexpr int kUsageStatus = 2;
+using tsbox::kUsageStatus;
 constexpr int kFaultStatus = 70;
+
+const tsbox::CommandLineSyntax kSyntax{
+    "tsbox-script",
+    "Usage: tsbox-script SCRIPT OUTDIR\n"
+    "Runs the enclosure designer without a window: types the keys of the key script SCRIPT\n"
+    "(- for standard input) and writes the snapshots it asks for into OUTDIR.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the script runs out or at F10, 130 after Ctrl+C in an entry line,\n"
+    "2 for a bad script or output directory, 70 for an internal fault. See tsbox-script(1).\n",
+    {}};
 
 bool readAll(std::istream& in, std::string& text) {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -28,12 +42,14 @@ bool readAll(std::istream& in, std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: tsbox-script SCRIPT OUTDIR   (SCRIPT may be - for standard input)\n";
-        return kUsageStatus;
+    const auto parsed = tsbox::parseCommandLine(argc, argv, kSyntax, std::cout, std::cerr);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    const auto& operands = std::get<tsbox::CommandLine>(parsed).operands;
+    if (operands.size() != 2) {
+        return tsbox::usageMistake(kSyntax, "expected a SCRIPT and an OUTDIR", std::cerr);
     }
-    const std::string scriptName = argv[1];
-    const std::filesystem::path outDir = argv[2];
+    const std::string scriptName = operands[0];
+    const std::filesystem::path outDir = operands[1];
     std::string text;
     if (scriptName == "-") {
         if (!readAll(std::cin, text)) {
@@ -52,8 +68,8 @@ int main(int argc, char** argv) {
             return kUsageStatus;
         }
     }
-    auto parsed = tsbox::parseKeyScript(text);
-    if (auto* error = std::get_if<tsbox::ScriptError>(&parsed)) {
+    auto script = tsbox::parseKeyScript(text);
+    if (auto* error = std::get_if<tsbox::ScriptError>(&script)) {
         std::cerr << scriptName << ":" << error->line << ": " << error->message << "\n";
         return kUsageStatus;
     }
@@ -80,7 +96,7 @@ int main(int argc, char** argv) {
         tsbox::writePagePng(page, outDir / (name + ".png"));
         tsbox::writePageText(page, outDir / (name + ".txt"));
     };
-    tsbox::HeadlessPresentation presentation(std::move(std::get<0>(parsed)), writeSnapshot,
+    tsbox::HeadlessPresentation presentation(std::move(std::get<0>(script)), writeSnapshot,
                                              std::cout, std::cerr);
     tsbox::Console console(presentation);
     try {

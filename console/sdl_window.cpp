@@ -206,14 +206,14 @@ std::vector<std::int16_t> makeBeep() {
 
 } // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open() {
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     std::unique_ptr<SdlWindow> window(new SdlWindow);
-    if (!window->create()) return nullptr; // the destructor shuts SDL down again
+    if (!window->create(options)) return nullptr; // the destructor shuts SDL down again
     window->openAudio();
     return window;
 }
 
-bool SdlWindow::create() {
+bool SdlWindow::create(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
     // A program that sits waiting for keys must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -247,9 +247,9 @@ bool SdlWindow::create() {
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
     SDL_ShowWindow(window_);
-    // With the focus, every key (Alt+F4 and the other function-key combinations too) comes to
-    // the program rather than to the desktop; SDL lets go while the window is not focused.
-    SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
+    // Only on request does the window take every key (Alt+Tab, Alt+F4 and the desktop's other
+    // shortcuts too) while it is focused; SDL lets go while it is not.
+    if (options.grabKeyboard) SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
     SDL_StartTextInput();
     return true;
 }
@@ -374,6 +374,9 @@ std::optional<Key> SdlWindow::mapKeyDown(const SDL_KeyboardEvent& key) const {
     case SDL_SCANCODE_BACKSPACE:
         return Key::character(code::kBackspace);
     case SDL_SCANCODE_TAB:
+        // Alt+Tab is the desktop's (switching windows); it never types a Tab, not even when the
+        // window has taken the keyboard for itself.
+        if (alt) return std::nullopt;
         return Key::character(code::kTab);
     case SDL_SCANCODE_ESCAPE:
         return Key::character(code::kEsc);

@@ -18,11 +18,16 @@ struct SDL_KeyboardEvent;
 
 namespace tsbox {
 
+struct WindowOptions {
+    // Take every key while the window is focused, also the desktop's own shortcuts.
+    bool grabKeyboard = false;
+};
+
 class SdlWindow : public Presentation {
   public:
     // Opens the window (and the audio device, if there is one). Empty when no graphical display
     // can be had; SDL is shut down again then.
-    static std::unique_ptr<SdlWindow> open();
+    static std::unique_ptr<SdlWindow> open(const WindowOptions& options = {});
 
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
@@ -34,7 +39,7 @@ class SdlWindow : public Presentation {
 
   private:
     SdlWindow() = default;
-    bool create();
+    bool create(const WindowOptions& options);
     void openAudio();
     // Takes in one event; true when it fed a key to the Console.
     bool handle(const SDL_Event& event, Console& console);

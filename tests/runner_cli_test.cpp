@@ -1,5 +1,5 @@
 // tsbox-script as a user runs it: arguments, script errors with line numbers, the output
-// directory, the snapshot files, exit statuses and beeps.
+// directory, the snapshot files, exit statuses and beeps; and the options both programs take.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -46,10 +46,16 @@ class RunnerCli : public ::testing::Test {
         return dir_ / name;
     }
     Result run(const std::string& args, const std::string& stdinText = "") {
+        return runProgram(TSBOX_SCRIPT_BIN, args, stdinText);
+    }
+    // Runs a program in the test's folder, without a graphical display.
+    Result runProgram(const std::string& program, const std::string& args,
+                      const std::string& stdinText = "") {
         const fs::path in = write("stdin.txt", stdinText);
-        const std::string cmd = std::string("'") + TSBOX_SCRIPT_BIN + "' " + args + " <'" +
-                                in.string() + "' >'" + (dir_ / "out.txt").string() + "' 2>'" +
-                                (dir_ / "err.txt").string() + "'";
+        const std::string cmd =
+            "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+            program + "' " + args + " <'" + in.string() + "' >'" + (dir_ / "out.txt").string() +
+            "' 2>'" + (dir_ / "err.txt").string() + "'";
         const int raw = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -132,6 +138,54 @@ TEST_F(RunnerCli, OutputDirectoryIsCreatedOrRefused) {
     const Result r = run(script.string() + " " + (file / "sub").string());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("cannot create output directory"), std::string::npos);
+}
+
+TEST_F(RunnerCli, BothProgramsTellTheirUsageAndVersion) {
+    const std::string script = TSBOX_SCRIPT_BIN;
+    const std::string window = TSBOX_WINDOW_BIN;
+    const std::string version = std::string("tsbox ") + TSBOX_VERSION + "\n";
+    struct Case {
+        std::string program, args;
+        int status;
+        std::string out, err; // expected starts of standard output and standard error
+    };
+    const Case cases[] = {
+        {script, "--help", 0, "Usage: tsbox-script SCRIPT OUTDIR\n", ""},
+        {script, "-h", 0, "Usage: tsbox-script SCRIPT OUTDIR\n", ""},
+        {script, "--version", 0, version, ""},
+        {script, "--bogus a b", 2, "",
+         "tsbox-script: unknown option '--bogus'\nUsage: tsbox-script"},
+        {script, "one", 2, "", "tsbox-script: expected a SCRIPT and an OUTDIR\nUsage:"},
+        {window, "--help", 0, "Usage: tsbox [--grab-keyboard]\n", ""},
+        {window, "--grab-keyboard --version", 0, version, ""},
+        {window, "-x", 2, "", "tsbox: unknown option '-x'\nUsage: tsbox [--grab-keyboard]\n"},
+        {window, "design.keys", 2, "", "tsbox: unexpected argument 'design.keys'\nUsage: tsbox"},
+        // Right options, but no display to open the window on.
+        {window, "--grab-keyboard", 1, "", "tsbox: no graphical display available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.args);
+        const Result r = runProgram(c.program, c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+        if (c.out.empty()) {
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    // The help names every option; the version is the whole of its output.
+    EXPECT_NE(runProgram(window, "--help").out.find("--grab-keyboard  "), std::string::npos);
+    EXPECT_EQ(runProgram(script, "--version").out, version);
+}
+
+TEST_F(RunnerCli, DoubleDashEndsTheOptions) {
+    write("-odd.keys", "!snap s\n");
+    const Result r = run("-- -odd.keys -out");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "-out" / "s.png"));
 }
 
 } // namespace
