@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/page.h"
+#include "console/window/scale.h"
 
 namespace tsbox {
 namespace {
@@ -22,10 +23,6 @@ constexpr Uint32 kLit = 0xFFFFB000u; // ARGB
 constexpr Uint32 kDark = 0xFF000000u;
 // At most one present per display frame while the program is busy.
 constexpr Uint64 kFrameMs = 16;
-// The first window is at most 2 x 3; a larger desktop still gets that size (the user can make it
-// bigger).
-constexpr int kInitialMaxScaleX = 2;
-constexpr int kInitialMaxScaleY = 3;
 
 constexpr int kBeepRate = 48000;
 constexpr int kBeepHz = 800;
@@ -33,53 +30,6 @@ constexpr int kBeepToneMs = 120;
 constexpr int kBeepPauseMs = 40; // silence after the tone, so repeated beeps stay apart
 constexpr int kBeepRampMs = 5;   // soft edges: no clicks
 constexpr double kBeepAmplitude = 0.25;
-
-// How many window pixels one screen pixel takes, across and down.
-struct ScaleFactors {
-    int x = 1;
-    int y = 1;
-};
-
-// Tall:wide between 9:8 and 2:1 counts as "about 2:3 wide:tall" — the look of the pixels on the
-// screens of the time.
-bool aboutTwoByThree(ScaleFactors f) {
-    return 8 * f.y >= 9 * f.x && f.y <= 2 * f.x;
-}
-
-double distanceFromTwoByThree(ScaleFactors f) {
-    return std::abs(std::log(static_cast<double>(f.y) / f.x) - std::log(1.5));
-}
-
-// The largest whole-number factors whose picture fits in width x height, keeping the pixels about
-// 2:3 where the room allows; never below 1 x 1 (the picture is cropped then).
-ScaleFactors fitScale(int width, int height) {
-    const int maxX = std::clamp(width / Page::kWidth, 1, 64);
-    const int maxY = std::clamp(height / Page::kHeight, 1, 64);
-    ScaleFactors best;
-    bool bestGood = aboutTwoByThree(best);
-    for (int x = 1; x <= maxX; ++x) {
-        for (int y = 1; y <= maxY; ++y) {
-            const ScaleFactors f{x, y};
-            const bool good = aboutTwoByThree(f);
-            if (good != bestGood) {
-                if (good) {
-                    best = f;
-                    bestGood = true;
-                }
-                continue;
-            }
-            const int area = x * y;
-            const int bestArea = best.x * best.y;
-            const double d = distanceFromTwoByThree(f);
-            const double bestD = distanceFromTwoByThree(best);
-            // Among shapes that look right, the biggest picture wins; otherwise the best shape.
-            const bool better = good ? (area > bestArea || (area == bestArea && d < bestD))
-                                     : (d < bestD || (d == bestD && area > bestArea));
-            if (better) best = f;
-        }
-    }
-    return best;
-}
 
 std::optional<std::uint8_t> navigationScan(SDL_Scancode sc) {
     switch (sc) {
@@ -221,14 +171,11 @@ bool SdlWindow::create(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (!chooseVideoDriver() || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
 
-    SDL_Rect usable{0, 0, kInitialMaxScaleX * Page::kWidth, kInitialMaxScaleY * Page::kHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        usable = {0, 0, kInitialMaxScaleX * Page::kWidth, kInitialMaxScaleY * Page::kHeight};
-    }
-    const ScaleFactors f = fitScale(std::min(usable.w, kInitialMaxScaleX * Page::kWidth),
-                                    std::min(usable.h, kInitialMaxScaleY * Page::kHeight));
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               f.x * Page::kWidth, f.y * Page::kHeight,
+    // A first guess from the usable area alone; the window's frame is known once it is shown.
+    SDL_Rect usable{0, 0, 2 * Page::kWidth, 3 * Page::kHeight};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const Area guess = firstWindowPlace({usable.x, usable.y, usable.w, usable.h}, Frame{});
+    window_ = SDL_CreateWindow(kTitle, guess.x, guess.y, guess.width, guess.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
     SDL_SetWindowMinimumSize(window_, Page::kWidth, Page::kHeight);
@@ -247,11 +194,34 @@ bool SdlWindow::create(const WindowOptions& options) {
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
     SDL_ShowWindow(window_);
+    fitIntoUsableArea();
     // Only on request does the window take every key (Alt+Tab, Alt+F4 and the desktop's other
     // shortcuts too) while it is focused; SDL lets go while it is not.
     if (options.grabKeyboard) SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
     SDL_StartTextInput();
     return true;
+}
+
+// The first window and its frame fit in the desktop's usable area (beside its panels), centred.
+// SDL knows the frame only once the window is shown.
+void SdlWindow::fitIntoUsableArea() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) != 0) {
+        return;
+    }
+    Frame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+        0) {
+        frame = Frame{}; // no frame, or none that SDL can tell
+    }
+    const Area place = firstWindowPlace({usable.x, usable.y, usable.w, usable.h}, frame);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width != place.width || height != place.height) {
+        SDL_SetWindowSize(window_, place.width, place.height);
+    }
+    SDL_SetWindowPosition(window_, place.x, place.y);
 }
 
 void SdlWindow::openAudio() {
@@ -474,7 +444,7 @@ void SdlWindow::present(Console& console) {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const ScaleFactors f = fitScale(width, height);
+    const ScaleFactors f = chooseScale(width, height);
     const SDL_Rect picture{(width - f.x * Page::kWidth) / 2, (height - f.y * Page::kHeight) / 2,
                            f.x * Page::kWidth, f.y * Page::kHeight};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -40,6 +40,7 @@ class SdlWindow : public Presentation {
   private:
     SdlWindow() = default;
     bool create(const WindowOptions& options);
+    void fitIntoUsableArea();
     void openAudio();
     // Takes in one event; true when it fed a key to the Console.
     bool handle(const SDL_Event& event, Console& console);
