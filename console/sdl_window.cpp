@@ -4,25 +4,34 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 #include "console/console.h"
 #include "console/page.h"
 #include "console/window/scale.h"
+#include "console/window/screen_picture.h"
 
 namespace tsbox {
 namespace {
 
 constexpr const char* kTitle = "tsbox";
-// Lit pixels glow amber on black, as on the long-persistence monitors of the time.
-constexpr Uint32 kLit = 0xFFFFB000u; // ARGB
-constexpr Uint32 kDark = 0xFF000000u;
+// The window's colours, as ARGB.
+constexpr Uint32 argb(const std::array<std::uint8_t, 3>& rgb) {
+    return 0xFF000000u | Uint32{rgb[0]} << 16 | Uint32{rgb[1]} << 8 | Uint32{rgb[2]};
+}
+constexpr Uint32 kLit = argb(kWindowColours.lit);
+constexpr Uint32 kDark = argb(kWindowColours.dark);
 // At most one present per display frame while the program is busy.
 constexpr Uint64 kFrameMs = 16;
+// How long the title tells where a picture went.
+constexpr Uint64 kTitleMessageMs = 5000;
 
 constexpr int kBeepRate = 48000;
 constexpr int kBeepHz = 800;
@@ -270,13 +279,18 @@ void SdlWindow::pollInput(Console& console) {
     if ((redrawDue_ || pageChanged(console)) && now - lastPresentTicks_ >= kFrameMs) {
         present(console);
     }
+    if (titleRestoreTicks_ != 0) restoreTitleWhenDue();
 }
 
 void SdlWindow::waitForInput(Console& console) {
     for (;;) {
         if (redrawDue_ || pageChanged(console)) present(console);
         SDL_Event event;
-        if (!SDL_WaitEvent(&event)) {
+        // Nothing to do but wait, without a timer, unless a message in the title is to go.
+        const int titleMs = restoreTitleWhenDue();
+        if (titleMs >= 0) {
+            if (!SDL_WaitEventTimeout(&event, titleMs)) continue;
+        } else if (!SDL_WaitEvent(&event)) {
             throw std::runtime_error(std::string("waiting for events: ") + SDL_GetError());
         }
         bool fed = handle(event, console);
@@ -366,6 +380,18 @@ std::optional<Key> SdlWindow::mapKeyDown(const SDL_KeyboardEvent& key) const {
 }
 
 bool SdlWindow::handleKeyDown(const SDL_KeyboardEvent& key, Console& console) {
+    // The window's own keys, with or without Shift, Ctrl or Alt; held down, they act once.
+    switch (key.keysym.scancode) {
+    case SDL_SCANCODE_F11:
+        if (key.repeat == 0) toggleFullScreen();
+        return false;
+    case SDL_SCANCODE_F12:
+    case SDL_SCANCODE_PRINTSCREEN:
+        if (key.repeat == 0) saveScreen(console);
+        return false;
+    default:
+        break;
+    }
     const Uint16 mod = key.keysym.mod;
     const bool ctrl = (mod & KMOD_CTRL) != 0;
     const bool alt = (mod & KMOD_ALT) != 0;
@@ -453,6 +479,45 @@ void SdlWindow::present(Console& console) {
     SDL_RenderPresent(renderer_);
     redrawDue_ = false;
     lastPresentTicks_ = SDL_GetTicks64();
+}
+
+void SdlWindow::toggleFullScreen() {
+    // Full screen on the desktop's own mode: the picture is fitted to it like any window size.
+    // (The desktop may have changed it too: ask the window.)
+    const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_, fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        showInTitle(std::string("full screen is not available: ") + SDL_GetError());
+        return;
+    }
+    redrawDue_ = true;
+}
+
+void SdlWindow::saveScreen(Console& console) {
+    // The picture is what the window shows at this moment.
+    if (pageChanged(console)) present(console);
+    const auto env = [](const char* name) -> const char* { return std::getenv(name); };
+    const auto result = saveScreenPicture(console.page(console.visiblePage()), picturesFolder(env),
+                                          std::time(nullptr));
+    if (const auto* saved = std::get_if<PictureSaved>(&result)) {
+        showInTitle("saved " + displayPath(saved->path, homeFolder(env)));
+    } else {
+        showInTitle("screen not saved: " + std::get<PictureNotSaved>(result).reason);
+    }
+}
+
+void SdlWindow::showInTitle(const std::string& message) {
+    SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + message).c_str());
+    titleRestoreTicks_ = SDL_GetTicks64() + kTitleMessageMs;
+    if (titleRestoreTicks_ == 0) titleRestoreTicks_ = 1;
+}
+
+int SdlWindow::restoreTitleWhenDue() {
+    if (titleRestoreTicks_ == 0) return -1;
+    const Uint64 now = SDL_GetTicks64();
+    if (now < titleRestoreTicks_) return static_cast<int>(titleRestoreTicks_ - now);
+    SDL_SetWindowTitle(window_, kTitle);
+    titleRestoreTicks_ = 0;
+    return -1;
 }
 
 } // namespace tsbox

@@ -2,9 +2,13 @@
 // The real window: shows the Console's visible page in an SDL2 window, crisp (whole-number
 // scale factors, pixels taller than wide as on the screens of the time), takes keystrokes from
 // the keyboard and sounds the beep through the audio device. Closing the window ends the run.
+// Two keys belong to the window and never reach the program: F11 switches full screen on and
+// off, F12 (and PrintScreen) saves the screen as a picture. The window's title tells, for a few
+// seconds, where the picture went or why it could not be saved.
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "console/keys.h"
@@ -50,6 +54,13 @@ class SdlWindow : public Presentation {
     std::optional<Key> mapKeyDown(const SDL_KeyboardEvent& key) const;
     bool pageChanged(const Console& console) const;
     void present(Console& console);
+    // The window's own commands.
+    void toggleFullScreen();
+    void saveScreen(Console& console);
+    void showInTitle(const std::string& message);
+    // Puts the plain title back once a message has been shown long enough; the milliseconds
+    // until then, or -1 when no message is shown.
+    int restoreTitleWhenDue();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -68,6 +79,7 @@ class SdlWindow : public Presentation {
     // A keypad digit or point waiting for its text event (the cursor key it is otherwise).
     std::optional<Key> pendingKeypad_;
     bool pendingKeypadPoint_ = false;
+    std::uint64_t titleRestoreTicks_ = 0; // 0: the plain title is shown
 };
 
 } // namespace tsbox

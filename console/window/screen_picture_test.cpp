@@ -1,0 +1,209 @@
+#include "console/window/screen_picture.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/page.h"
+
+namespace tsbox {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenPicture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tsbox-picture-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "home");
+        vars_["HOME"] = (dir_ / "home").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_ / "locked", fs::perms::owner_all, ec);
+        fs::remove_all(dir_, ec);
+    }
+    EnvironmentLookup env() const {
+        return [this](const char* name) -> const char* {
+            const auto it = vars_.find(name);
+            return it == vars_.end() ? nullptr : it->second.c_str();
+        };
+    }
+    void writeFile(const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string slurp(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path home() const { return dir_ / "home"; }
+
+    fs::path dir_;
+    std::map<std::string, std::string> vars_;
+};
+
+TEST_F(ScreenPicture, PicturesFolderAsTheUserDirsSay) {
+    struct Case {
+        const char* what;
+        std::string userDirs;    // ~/.config/user-dirs.dirs, none when empty
+        const char* environment; // XDG_PICTURES_DIR, none when null
+        std::string want;        // below the home folder when relative
+    };
+    const Case cases[] = {
+        {"nothing set: the home folder", "", nullptr, ""},
+        {"the usual file", "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         nullptr, "Bilder"},
+        {"an absolute folder", "XDG_PICTURES_DIR=\"/srv/pictures\"\n", nullptr, "/srv/pictures"},
+        {"escapes and blanks", "  XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", nullptr,
+         "My \"Pics\""},
+        {"bare, braced", "XDG_PICTURES_DIR=${HOME}/pics\n", nullptr, "pics"},
+        {"the last one counts", "XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n",
+         nullptr, "b"},
+        {"the file before the environment", "XDG_PICTURES_DIR=\"$HOME/file\"\n", "/env/pics",
+         "file"},
+        {"commented out: the environment", "#XDG_PICTURES_DIR=\"$HOME/file\"\n", "/env/pics",
+         "/env/pics"},
+        {"other folders only", "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n", nullptr, ""},
+        {"empty: the home folder", "XDG_PICTURES_DIR=\"\"\n", nullptr, ""},
+        {"neither $HOME nor absolute: passed over", "XDG_PICTURES_DIR=\"Pictures\"\n", nullptr, ""},
+        {"unclosed quote: passed over", "XDG_PICTURES_DIR=\"$HOME/x\n", nullptr, ""},
+        {"a relative environment value: passed over", "", "pics", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home() / ".config");
+        if (!c.userDirs.empty()) writeFile(home() / ".config" / "user-dirs.dirs", c.userDirs);
+        if (c.environment != nullptr) {
+            vars_["XDG_PICTURES_DIR"] = c.environment;
+        } else {
+            vars_.erase("XDG_PICTURES_DIR");
+        }
+        const fs::path want = c.want.starts_with('/') ? fs::path(c.want)
+                              : c.want.empty()        ? home()
+                                                      : home() / c.want;
+        EXPECT_EQ(picturesFolder(env()), want);
+    }
+}
+
+TEST_F(ScreenPicture, UserDirsUnderXdgConfigHome) {
+    writeFile(dir_ / "conf" / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/elsewhere\"\n");
+    writeFile(home() / ".config" / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/not-this\"\n");
+    vars_["XDG_CONFIG_HOME"] = (dir_ / "conf").string();
+    EXPECT_EQ(picturesFolder(env()), home() / "elsewhere");
+}
+
+TEST_F(ScreenPicture, NamesFromTheMoment) {
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 2; // March
+    t.tm_mday = 7;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    EXPECT_EQ(pictureName(t, 1), "tsbox-20240307-090503.png");
+    EXPECT_EQ(pictureName(t, 2), "tsbox-20240307-090503-2.png");
+    EXPECT_EQ(pictureName(t, 12), "tsbox-20240307-090503-12.png");
+}
+
+TEST_F(ScreenPicture, DisplayPathShortensTheHomeFolder) {
+    EXPECT_EQ(displayPath("/home/u/Pictures/a.png", "/home/u"), "~/Pictures/a.png");
+    EXPECT_EQ(displayPath("/home/u/Pictures/a.png", "/home/u/"), "~/Pictures/a.png");
+    EXPECT_EQ(displayPath("/home/user2/a.png", "/home/u"), "/home/user2/a.png");
+    EXPECT_EQ(displayPath("/srv/a.png", "/"), "/srv/a.png");
+}
+
+// Reads a PNG as RGB; empty when it cannot.
+std::vector<png_byte> readRgb(const fs::path& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return pixels;
+}
+
+TEST_F(ScreenPicture, SavedInTheWindowsColoursNeverOverwriting) {
+    Page page;
+    page.drawCharacter(1, 1, 'A');
+    page.setPixel(719, 347, true);
+    page.setPixel(360, 200, true);
+    const fs::path folder = dir_ / "made" / "for it"; // missing: made
+    const std::time_t moment = 1700000000;
+    std::tm local{};
+    localtime_r(&moment, &local);
+    // Someone's picture of that second is there already, with a second one.
+    writeFile(folder / pictureName(local, 1), "earlier");
+
+    std::vector<fs::path> saved;
+    for (int i = 0; i < 2; ++i) {
+        const auto result = saveScreenPicture(page, folder, moment);
+        const auto* ok = std::get_if<PictureSaved>(&result);
+        ASSERT_NE(ok, nullptr) << std::get<PictureNotSaved>(result).reason;
+        saved.push_back(ok->path);
+    }
+    EXPECT_EQ(saved[0], folder / pictureName(local, 2));
+    EXPECT_EQ(saved[1], folder / pictureName(local, 3));
+    EXPECT_EQ(slurp(folder / pictureName(local, 1)), "earlier");
+
+    int width = 0;
+    int height = 0;
+    const std::vector<png_byte> rgb = readRgb(saved[0], width, height);
+    ASSERT_EQ(width, Page::kWidth);
+    ASSERT_EQ(height, Page::kHeight);
+    int lit = 0;
+    for (int y = 0; y < Page::kHeight; ++y) {
+        for (int x = 0; x < Page::kWidth; ++x) {
+            const png_byte* p = &rgb[3 * (y * Page::kWidth + x)];
+            const auto& want = page.pixel(x, y) ? kWindowColours.lit : kWindowColours.dark;
+            ASSERT_EQ(p[0], want[0]) << x << "," << y;
+            ASSERT_EQ(p[1], want[1]) << x << "," << y;
+            ASSERT_EQ(p[2], want[2]) << x << "," << y;
+            lit += page.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 2); // the glyph and the two points
+    EXPECT_EQ(slurp(saved[0]), slurp(saved[1]));
+}
+
+TEST_F(ScreenPicture, NotSavedSaysWhyAndLeavesNothing) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    const fs::path locked = dir_ / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const auto result = saveScreenPicture(Page{}, locked, 1700000000);
+    const auto* no = std::get_if<PictureNotSaved>(&result);
+    ASSERT_NE(no, nullptr);
+    EXPECT_NE(no->reason.find("cannot write in " + locked.string()), std::string::npos)
+        << no->reason;
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(locked));
+}
+
+TEST_F(ScreenPicture, NotSavedWhereTheFolderCannotBeMade) {
+    writeFile(dir_ / "plain", "a file, not a folder");
+    const auto result = saveScreenPicture(Page{}, dir_ / "plain" / "pics", 1700000000);
+    const auto* no = std::get_if<PictureNotSaved>(&result);
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(no->reason.rfind("cannot make the folder " + (dir_ / "plain" / "pics").string(), 0),
+              0u)
+        << no->reason;
+}
+
+} // namespace
+} // namespace tsbox
