@@ -347,7 +347,7 @@ outside() {
     local tool
     for tool in xvfb-run Xvfb xauth xdotool xwd pngtopnm perl timeout cc; do
         command -v "$tool" >/dev/null || {
-            echo "FAIL: $tool is not installed (see tools/debian-packages.txt)"
+            echo "FAIL: $tool is not installed (see tools/packages/test.txt)"
             exit 1
         }
     done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes whole sessions with libFuzzer for a while (default 120 s); needs what tools/setup.sh
-# installs. Usage: tools/fuzz.sh [SECONDS] [CORPUS_DIR]
+# Fuzzes whole sessions with libFuzzer for a while (default 120 s); installs what building and
+# fuzzing need first. Usage: tools/fuzz.sh [SECONDS] [CORPUS_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/tools/install-packages.sh" build fuzz
 seconds=${1:-120}
 corpus=${2:-"$here/build-fuzz/corpus"}
 build="$here/build-fuzz"

@@ -1,19 +1,9 @@
 #!/usr/bin/env bash
-# Installs every Debian package listed in tools/debian-packages.txt and configures the build.
-# Usage: tools/setup.sh [BUILD_DIR]   (root, or sudo available)
+# Installs what building and running need (tools/packages/build.txt) and builds the two programs,
+# without the tests. Usage: tools/setup.sh [BUILD_DIR]   (root, or sudo available)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$here/build"}
-mapfile -t pkgs < <(grep -v -E '^\s*(#|$)' "$here/tools/debian-packages.txt")
-missing=()
-for p in "${pkgs[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo_cmd=""
-    [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-    $sudo_cmd apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
-fi
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release
+"$here/tools/install-packages.sh" build
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTSBOX_TESTS=OFF -DTSBOX_BENCHMARKS=OFF
 cmake --build "$build" -j"$(nproc)"
