@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts on a machine, checked as the desktop and the system check it.
+#
+#   installed_files_test.sh BUILD_DIR SOURCE_DIR
+#
+# Installs the build into a scratch root and checks: exactly the expected files; the menu entry
+# valid for desktop-file-validate and naming the icon and the program; the software-centre
+# metadata valid for appstreamcli (no network) and carrying the build's version; both manual
+# pages free of formatter warnings, carrying the version and documenting every option the
+# program's --help names; each icon a PNG of its size; and the icons still the ones the
+# committed script cuts from today's screen.
+set -euo pipefail
+build=$(realpath "$1")
+source=$(realpath "$2")
+work=$(mktemp -d "${TMPDIR:-/tmp}/tsbox-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "FAIL: no project version in $build/CMakeCache.txt"; exit 1; }
+root="$work/root"
+DESTDIR="$root" cmake --install "$build" --prefix /usr >"$work/install.log" ||
+    { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
+
+# --- The files.
+sizes="16 22 24 32 48 64 128 256"
+expected=(usr/bin/tsbox usr/bin/tsbox-script usr/share/applications/tsbox.desktop
+    usr/share/metainfo/io.github.tsbox.tsbox.metainfo.xml
+    usr/share/man/man1/tsbox.1 usr/share/man/man1/tsbox-script.1)
+for n in $sizes; do expected+=("usr/share/icons/hicolor/${n}x$n/apps/tsbox.png"); done
+(cd "$root" && find . -type f | sed 's#^\./##' | sort) >"$work/got.txt"
+printf '%s\n' "${expected[@]}" | sort >"$work/want.txt"
+diff -u "$work/want.txt" "$work/got.txt" >"$work/files.diff" ||
+    fail "installed files differ from the expected ones:$(printf '\n'; cat "$work/files.diff")"
+for p in usr/bin/tsbox usr/bin/tsbox-script; do
+    [ -x "$root/$p" ] || fail "$p is not executable"
+done
+got=$("$root/usr/bin/tsbox-script" --version) || fail "the installed tsbox-script --version failed"
+[ "$got" = "tsbox $version" ] || fail "the installed tsbox-script --version says '$got'"
+
+# --- The menu entry.
+desktop="$root/usr/share/applications/tsbox.desktop"
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate has something to say: $out"
+grep -qx 'Exec=tsbox' "$desktop" || fail "the menu entry does not start tsbox"
+grep -qx 'Icon=tsbox' "$desktop" || fail "the menu entry does not name the tsbox icon"
+
+# --- The metadata.
+metainfo="$root/usr/share/metainfo/io.github.tsbox.tsbox.metainfo.xml"
+out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) ||
+    fail "appstreamcli validate: $out"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata does not name release $version"
+grep -q '<launchable type="desktop-id">tsbox.desktop</launchable>' "$metainfo" ||
+    fail "the metadata does not launch the menu entry"
+
+# --- The manual pages.
+for page in tsbox tsbox-script; do
+    file="$root/usr/share/man/man1/$page.1"
+    out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >"$work/$page.txt") ||
+        fail "man $page: $out"
+    [ -z "$out" ] || fail "man $page warns: $out"
+    head -n 1 "$file" | grep -q "\"tsbox $version\"" || fail "$page(1) does not carry version $version"
+    # Every option of the program's --help has its paragraph in the OPTIONS of its page.
+    sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/$page.txt" >"$work/$page.options"
+    for option in $("$root/usr/bin/$page" --help | grep -o -E -- '--[a-z][a-z-]*' | sort -u); do
+        grep -q -E -- "^ +(-[a-z], )?$option\b" "$work/$page.options" ||
+            fail "$page(1) does not document $option under OPTIONS"
+    done
+done
+for word in F1 F2 F4 F5 F6 F8 F9 F10 F11 F12 PrintScreen Ins Esc Tab Ctrl+C Ctrl+End \
+    --grab-keyboard XDG_PICTURES_DIR "EXIT STATUS" FILES; do
+    grep -q -- "$word" "$work/tsbox.txt" || fail "tsbox(1) says nothing of $word"
+done
+for word in '!snap' '!page' '<Code' '<Shift+F1>' "EXIT STATUS" 130 70; do
+    grep -q -- "$word" "$work/tsbox-script.txt" || fail "tsbox-script(1) says nothing of $word"
+done
+
+# --- The icons: PNGs of their sizes, still cut from the program's screen as it is today.
+"$source/tools/make-icons.sh" "$build/tsbox-script" "$work/icons" ||
+    fail "tools/make-icons.sh failed"
+for n in $sizes; do
+    icon="$root/usr/share/icons/hicolor/${n}x$n/apps/tsbox.png"
+    pngtopnm "$icon" >"$work/installed.pnm" 2>/dev/null || fail "the ${n}x$n icon is not a PNG"
+    size=$(pnmfile "$work/installed.pnm" | grep -o -E '[0-9]+ by [0-9]+' || true)
+    [ "$size" = "$n by $n" ] || fail "the ${n}x$n icon is $size"
+    pngtopnm "$work/icons/${n}x$n/apps/tsbox.png" >"$work/made.pnm" 2>/dev/null || true
+    if ! cmp -s "$work/installed.pnm" "$work/made.pnm"; then
+        fail "the ${n}x$n icon is not what tools/make-icons.sh makes of today's screen (run it)"
+    fi
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "installed files: all as expected (${#expected[@]} files)"
