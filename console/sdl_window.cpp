@@ -218,6 +218,8 @@ void SdlWindow::fitIntoUsableArea() {
     if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) != 0) {
         return;
     }
+    // The frame's widths arrive as a property of the window, taken in with the events.
+    SDL_PumpEvents();
     Frame frame;
     if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
         0) {
