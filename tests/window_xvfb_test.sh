@@ -4,22 +4,31 @@
 #   window_xvfb_test.sh TSBOX_BIN TSBOX_SCRIPT_BIN
 #
 # Runs tsbox in Xvfb, types function keys and ordinary keys at it through XTEST (xdotool), takes
-# screenshots of the window and reduces each to the 720 x 348 screen at the window's scale
-# factors, checking on the way that every screen pixel is a solid block (whole-number,
-# nearest-neighbour scaling) and that all around the picture is black. Each screen is compared
-# with what tsbox-script writes for the same keys: the unit switch by F8 with and without Shift,
-# Ctrl or Alt (F3 with them does nothing), a whole vented design typed ahead of its prompts,
-# and an entry line part-typed, in insert mode, and after a refused key (whose beep is caught
-# from SDL's file-writing sound driver). Also: the first window is 2 x 3 on a large desktop, a
-# resized window is refitted and centred, the program takes no measurable CPU while it waits,
-# F10 ends it with status 0, window gone, and closing the window while an entry line waits
-# ends it at once, with status 0.
+# screenshots of the screen cut to the window's place and reduces each to the 720 x 348 screen at
+# the window's scale factors, checking on the way that every screen pixel is a solid block
+# (whole-number, nearest-neighbour scaling) and that all around the picture is black. Each
+# screen is compared with what tsbox-script writes for the same keys: the unit switch by F8 with
+# and without Shift, Ctrl or Alt (F3 with them does nothing), a whole vented design typed ahead
+# of its prompts, and an entry line part-typed, in insert mode, and after a refused key (whose
+# beep is caught from SDL's file-writing sound driver). Also: the first window is 2 x 3 on a
+# large desktop, a resized window is refitted and centred, the program takes no measurable CPU
+# while it waits, F10 ends it with status 0, window gone, and closing the window while an entry
+# line waits ends it at once, with status 0.
+#
+# Then among other windows, on a 1920 x 1080 desktop with a simple window manager (openbox, with
+# a configuration of this test's own that binds Alt+Tab and Alt+F8 only) and a bottom panel: the
+# first window and its frame fit the usable area; Alt+Tab leaves the window and types nothing;
+# Alt+F8 is the desktop's unless tsbox runs with --grab-keyboard, when it switches the unit (and
+# Alt+Tab still types nothing); F11 goes to full screen and back, fitted each time; F12 saves
+# the screen in the pictures folder, its lit pixels those of the runner's snapshot, in amber on
+# black, a second press a second file, and the title says where it went.
 #
 # Exit 0 when everything matches; otherwise says what differs. Set TSBOX_XVFB_KEEP=DIR to keep
 # the screenshots, the reference snapshots and the recorded sound in DIR.
 set -euo pipefail
 
-readonly SCREEN_W=1600 SCREEN_H=1200
+readonly SCREEN_W=1600 SCREEN_H=1200   # the bare display
+readonly DESKTOP_W=1920 DESKTOP_H=1080 # the one with a window manager and a panel
 readonly STEP_TIMEOUT=10 # seconds, for every single wait
 
 # --- Screen images -------------------------------------------------------------------------
@@ -50,18 +59,25 @@ sub lit_row {
 }
 
 if ($mode eq 'xwd') {
-    # xwd FILE SX SY OUT: prints "WIDTH HEIGHT"; fails when the picture is not made of whole
-    # blocks of SX x SY or anything around it is lit.
-    my ($file, $sx, $sy, $out) = @args;
+    # xwd FILE SX SY OUT X Y W H: the window's place X, Y, W x H cut from a dump of the whole
+    # screen; prints "W H"; fails when the picture is not made of whole blocks of SX x SY or
+    # anything around it is lit.
+    my ($file, $sx, $sy, $out, $cx, $cy, $w, $hgt) = @args;
     my $data = slurp($file);
     my @h = unpack('N25', $data);
-    my ($hsize, $w, $hgt, $order, $bpp, $bpl, $ncolors) = @h[0, 4, 5, 7, 11, 12, 19];
+    my ($hsize, $rw, $rh, $order, $bpp, $bpl, $ncolors) = @h[0, 4, 5, 7, 11, 12, 19];
     my @masks = map { my $m = $_; my $s = 0; $s++ while $m && !(($m >> $s) & 1); [$m, $s] } @h[14, 15, 16];
-    die "unexpected screenshot: $bpp bits a pixel\n" unless $bpp == 32;
+    die "unexpected screenshot: $bpp bits a pixel\n" unless $bpp == 32 || $bpp == 24;
+    die "the window (${w}x$hgt at $cx,$cy) is not wholly on the ${rw}x$rh screen\n"
+        if $cx < 0 || $cy < 0 || $cx + $w > $rw || $cy + $hgt > $rh;
     my $start = $hsize + 12 * $ncolors;
+    my $bytes = $bpp / 8;
     my @rows;
-    for my $y (0 .. $hgt - 1) {
-        my @p = unpack($order ? 'N*' : 'V*', substr($data, $start + $y * $bpl, 4 * $w));
+    for my $y ($cy .. $cy + $hgt - 1) {
+        my $line = substr($data, $start + $y * $bpl + $bytes * $cx, $bytes * $w);
+        # 24 bits a pixel: each pixel its three bytes, widened to four in the file's byte order.
+        $line = join '', map { $order ? "\0$_" : "$_\0" } unpack('(a3)*', $line) if $bytes == 3;
+        my @p = unpack($order ? 'N*' : 'V*', $line);
         push @rows, lit_row(\@p, \@masks);
     }
     my ($ox, $oy) = (int(($w - $PW * $sx) / 2), int(($hgt - $PH * $sy) / 2));
@@ -133,6 +149,13 @@ if ($mode eq 'xwd') {
     }
     printf "%d pixels differ, x %d..%d, y %d..%d (text rows %d..%d)\n", $n, $x0, $x1, $y0, $y1,
         int($y0 / 14) + 1, int($y1 / 14) + 1;
+} elsif ($mode eq 'colours') {
+    # colours FILE: the distinct colours of a binary PPM, as "R G B" lines.
+    my $data = slurp($args[0]);
+    $data =~ s/\AP6\s+(?:#[^\n]*\n\s*)*(\d+)\s+(\d+)\s+(\d+)\s// or die "$args[0]: not a binary PPM\n";
+    my %seen;
+    $seen{join ' ', unpack('C3', substr($data, 3 * $_, 3))} = 1 for 0 .. $1 * $2 - 1;
+    print "$_\n" for sort keys %seen;
 } elsif ($mode eq 'loud') {
     # loud FILE: how many samples of a raw 16-bit little-endian sound file are loud (the beep
     # is a quarter of full scale; silence is 0).
@@ -146,83 +169,122 @@ PERL
 screen_tool() { perl -e "$SCREEN_TOOL" -- "$@"; }
 
 # --- Inside the virtual display ------------------------------------------------------------
-inside() {
-    local tsbox=$1 work=$2 close_window=$3
-    local ref="$work/ref" shots="$work/shots" sound="$work/sound.raw"
+# What both kinds of run share. The caller sets tsbox, work, ref, shots, sound, and the window
+# manager's name in wm (empty for none).
+pid="" win="" last_size="" shot_count=0 wm="" others=()
+
+# Whatever this run started goes with it, however it ends.
+cleanup() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    [ ${#others[@]} -eq 0 ] || kill "${others[@]}" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    if [ -s "$work/tsbox.err" ]; then
+        echo "tsbox wrote to stderr:"
+        sed 's/^/    /' "$work/tsbox.err"
+    fi
+    exit 1
+}
+
+# launch AUDIODRIVER [OPTION...]: starts tsbox with that sound driver and waits for its window,
+# focused; leaves the process in pid and the window in win.
+launch() {
+    local driver=$1
+    shift
+    SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE=$sound "$tsbox" "$@" >"$work/tsbox.out" 2>"$work/tsbox.err" &
+    pid=$!
+    win=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name '^tsbox$' | head -n 1) ||
+        fail "no window named tsbox appeared within ${STEP_TIMEOUT}s"
+    [ -n "$win" ] || fail "no window named tsbox appeared"
+    focus
+}
+
+# Gives the window the focus: through the window manager where there is one.
+focus() {
+    if [ -n "$wm" ]; then
+        timeout "$STEP_TIMEOUT" xdotool windowactivate --sync "$win" || fail "could not activate the window"
+    else
+        timeout "$STEP_TIMEOUT" xdotool windowfocus --sync "$win" || fail "could not focus the window"
+    fi
+}
+
+# ended SECONDS WHAT: tsbox must end within SECONDS of WHAT, with status 0, window gone.
+ended() {
+    local limit=$1 what=$2 waited=0
+    while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt $((limit * 20)) ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    kill -0 "$pid" 2>/dev/null && fail "tsbox still runs ${limit}s after $what"
+    local status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "tsbox exited with status $status after $what, expected 0"
+    if xdotool search --name '^tsbox' >/dev/null 2>&1; then fail "the window is still there after $what"; fi
+    if [ -s "$work/tsbox.err" ]; then
+        echo "note: tsbox wrote to stderr after $what:"
+        sed 's/^/    /' "$work/tsbox.err"
+    fi
+}
+
+# The window's inside on the screen: "X Y WIDTH HEIGHT" (xwininfo knows where a window that a
+# window manager has framed really is).
+place() {
+    xwininfo -id "$win" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
+}
+
+# screen NAME SX SY: waits until the window shows the reference snapshot NAME at scale factors
+# SX x SY; leaves the window's size in last_size. The screenshot is of the whole screen, cut to
+# the window's place: a GL window's own dump is read through its visual's colormap.
+screen() {
+    local name=$1 sx=$2 sy=$3
+    local want="$ref/$name.screen" got="$shots/$name.screen"
+    local deadline=$((SECONDS + STEP_TIMEOUT)) problem="" where
+    while :; do
+        shot_count=$((shot_count + 1))
+        if where=$(place 2>"$shots/xwd.err") && xwd -root -silent >"$shots/$name.xwd" 2>"$shots/xwd.err" &&
+            last_size=$(screen_tool xwd "$shots/$name.xwd" "$sx" "$sy" "$got" $where 2>"$shots/tool.err"); then
+            cmp -s "$want" "$got" && return 0
+            problem="the window does not show \"$name\": $(screen_tool diff "$want" "$got")"
+        else
+            problem="screenshot for \"$name\": $(cat "$shots/xwd.err" "$shots/tool.err")"
+        fi
+        if [ -n "$last_size" ]; then
+            problem="$problem (window ${last_size/ /x}, expected factors $sx x $sy)"
+        fi
+        kill -0 "$pid" 2>/dev/null || fail "tsbox ended while waiting for \"$name\""
+        [ "$SECONDS" -lt "$deadline" ] || break
+        sleep 0.1
+    done
+    echo "expected text grid of \"$name\":"
+    sed 's/^/    |/' "$ref/$name.txt"
+    fail "$problem"
+}
+key() { xdotool key --delay 40 "$@"; }
+# Loud samples the sound driver has written so far.
+loud() { screen_tool loud "$sound"; }
+# within SECONDS WHAT COMMAND...: waits until COMMAND succeeds.
+within() {
+    local limit=$1 what=$2 waited=0
+    shift 2
+    until "$@" >/dev/null 2>&1; do
+        [ "$waited" -lt $((limit * 20)) ] || fail "$what, not within ${limit}s"
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+}
+
+# --- On a bare display: the program's screens, resizing, the beep, closing.
+inside_bare() {
+    tsbox=$1 work=$2
+    local close_window=$3
+    ref="$work/ref" shots="$work/shots" sound="$work/sound.raw"
     mkdir -p "$shots"
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_VIDEO_X11_VISUALID
-    local pid="" win="" last_size="" shot_count=0
-
-    fail() {
-        echo "FAIL: $*"
-        if [ -s "$work/tsbox.err" ]; then
-            echo "tsbox wrote to stderr:"
-            sed 's/^/    /' "$work/tsbox.err"
-        fi
-        exit 1
-    }
-
-    # launch AUDIODRIVER: starts tsbox with that sound driver and waits for its window, focused;
-    # leaves the process in pid and the window in win.
-    launch() {
-        SDL_AUDIODRIVER=$1 SDL_DISKAUDIOFILE=$sound "$tsbox" >"$work/tsbox.out" 2>"$work/tsbox.err" &
-        pid=$!
-        # shellcheck disable=SC2064
-        trap "kill $pid 2>/dev/null || true" EXIT
-        win=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name '^tsbox$' | head -n 1) ||
-            fail "no window named tsbox appeared within ${STEP_TIMEOUT}s"
-        [ -n "$win" ] || fail "no window named tsbox appeared"
-        timeout "$STEP_TIMEOUT" xdotool windowfocus --sync "$win" || fail "could not focus the window"
-    }
-
-    # ended SECONDS WHAT: tsbox must end within SECONDS of WHAT, with status 0, window gone.
-    ended() {
-        local limit=$1 what=$2 waited=0
-        while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt $((limit * 20)) ]; do
-            sleep 0.05
-            waited=$((waited + 1))
-        done
-        kill -0 "$pid" 2>/dev/null && fail "tsbox still runs ${limit}s after $what"
-        trap - EXIT
-        local status=0
-        wait "$pid" || status=$?
-        [ "$status" -eq 0 ] || fail "tsbox exited with status $status after $what, expected 0"
-        if xdotool search --name '^tsbox$' >/dev/null 2>&1; then fail "the window is still there after $what"; fi
-        if [ -s "$work/tsbox.err" ]; then
-            echo "note: tsbox wrote to stderr after $what:"
-            sed 's/^/    /' "$work/tsbox.err"
-        fi
-    }
-
-    # screen NAME SX SY: waits until the window shows the reference snapshot NAME at scale
-    # factors SX x SY; leaves the window's size in last_size.
-    screen() {
-        local name=$1 sx=$2 sy=$3
-        local want="$ref/$name.screen" got="$shots/$name.screen"
-        local deadline=$((SECONDS + STEP_TIMEOUT)) problem=""
-        while :; do
-            shot_count=$((shot_count + 1))
-            if xwd -id "$win" -silent >"$shots/$name.xwd" 2>"$shots/xwd.err" &&
-                last_size=$(screen_tool xwd "$shots/$name.xwd" "$sx" "$sy" "$got" 2>"$shots/tool.err"); then
-                cmp -s "$want" "$got" && return 0
-                problem="the window does not show \"$name\": $(screen_tool diff "$want" "$got")"
-            else
-                problem="screenshot for \"$name\": $(cat "$shots/xwd.err" "$shots/tool.err")"
-            fi
-            if [ -n "$last_size" ]; then
-                problem="$problem (window ${last_size/ /x}, expected factors $sx x $sy)"
-            fi
-            kill -0 "$pid" 2>/dev/null || fail "tsbox ended while waiting for \"$name\""
-            [ "$SECONDS" -lt "$deadline" ] || break
-            sleep 0.1
-        done
-        echo "expected text grid of \"$name\":"
-        sed 's/^/    |/' "$ref/$name.txt"
-        fail "$problem"
-    }
-    key() { xdotool key --delay 40 "$@"; }
-    # Loud samples the sound driver has written so far.
-    loud() { screen_tool loud "$sound"; }
 
     # --- The first run: global keys, a vented design, resizing, F10.
     launch dummy
@@ -316,6 +378,144 @@ inside() {
     echo "window under Xvfb: all screens match ($shot_count screenshots)"
 }
 
+# --- Among other windows: a window manager, a panel, another window.
+inside_desktop() {
+    tsbox=$1 work=$2
+    local panel=$3
+    ref="$work/ref" shots="$work/shots-desktop" sound="$work/sound-desktop.raw"
+    mkdir -p "$shots"
+    unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_VIDEO_X11_VISUALID
+    wm=openbox
+    local marker="$work/window-manager-took-alt-f8"
+
+    # The window manager, binding nothing but Alt+Tab (to the next window) and Alt+F8 (leaving a
+    # mark, so that the test sees it had the key).
+    mkdir -p "$work/wm-home"
+    cat >"$work/rc.xml" <<RC
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <desktops><number>1</number></desktops>
+  <keyboard>
+    <keybind key="A-Tab"><action name="NextWindow"><dialog>no</dialog></action></keybind>
+    <keybind key="A-F8"><action name="Execute"><command>touch $marker</command></action></keybind>
+  </keyboard>
+  <mouse/>
+</openbox_config>
+RC
+    HOME="$work/wm-home" openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
+    others+=($!)
+    within "$STEP_TIMEOUT" "openbox did not take over the display" xprop -root _NET_SUPPORTING_WM_CHECK
+    # A panel along the bottom, 24 pixels high: the usable area is 1920 x 1056. There 2 x 3
+    # (1440 x 1044) fits, but not with the window's frame around it.
+    "$panel" 24 &
+    others+=($!)
+    within "$STEP_TIMEOUT" "the window manager did not leave room for the panel" \
+        sh -c "xprop -root _NET_WORKAREA | grep -q '= 0, 0, $DESKTOP_W, $((DESKTOP_H - 24))'"
+    # Another window to switch to, out of tsbox's way in the corner.
+    xlogo -geometry 120x120+0+0 2>/dev/null &
+    others+=($!)
+    within "$STEP_TIMEOUT" "xlogo's window did not appear" xdotool search --onlyvisible --class xlogo
+
+    # The pictures folder of this run's user, made by tsbox when it saves the first picture.
+    local home="$work/home"
+    mkdir -p "$home/.config"
+    printf 'XDG_PICTURES_DIR="$HOME/Bilder"\n' >"$home/.config/user-dirs.dirs"
+    export HOME="$home" XDG_CONFIG_HOME="$home/.config"
+
+    # --- Without the keyboard grab.
+    launch dummy
+    # The menu entry's StartupWMClass is the window's class.
+    xprop -id "$win" WM_CLASS | grep -q '"tsbox"' || fail "the window's class is not tsbox: $(xprop -id "$win" WM_CLASS)"
+    # The first window with its frame inside the usable area.
+    local extents left right top bottom x y w h
+    within "$STEP_TIMEOUT" "the window manager gave no frame extents" \
+        sh -c "xprop -id $win _NET_FRAME_EXTENTS | grep -q ="
+    extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r left right top bottom <<<"$extents"
+    [ $((top + bottom)) -gt 12 ] ||
+        fail "openbox's frame (top $top, bottom $bottom) is too thin to matter in a 1056-pixel area"
+    screen start 2 2
+    read -r x y w h < <(place)
+    [ "$w $h" = "1440 696" ] ||
+        fail "first window is ${w}x$h beside a 24-pixel panel with a frame $top + $bottom high; expected 1440 x 696 (2 x 2)"
+    [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ $((x + w + right)) -le "$DESKTOP_W" ] &&
+        [ $((y + h + bottom)) -le $((DESKTOP_H - 24)) ] ||
+        fail "the first window's frame ($((x - left)),$((y - top)) to $((x + w + right)),$((y + h + bottom))) is not inside the usable area"
+
+    # Alt+F8 is the window manager's: it leaves its mark, and F8 after it switches the unit once.
+    rm -f "$marker"
+    key alt+F8
+    within "$STEP_TIMEOUT" "the window manager did not get Alt+F8" test -e "$marker"
+    key F8
+    screen d_f8 2 2
+    key F8 F1 1
+    screen d_typed1 2 2
+    # Alt+Tab goes to the other window and types nothing into the entry line.
+    key alt+Tab
+    within "$STEP_TIMEOUT" "Alt+Tab did not leave the window" sh -c "[ \"\$(xdotool getactivewindow)\" != $win ]"
+    focus
+    key 2
+    screen d_typed12 2 2
+
+    # F11: full screen, fitted to the whole 1920 x 1080 display (2 x 3), and back again.
+    key F11
+    within "$STEP_TIMEOUT" "F11 did not make the window full screen" \
+        sh -c "xwininfo -id $win | grep -q -E 'Width: $DESKTOP_W\$' && xwininfo -id $win | grep -q -E 'Height: $DESKTOP_H\$'"
+    screen d_typed12 2 3
+    [ "$last_size" = "$DESKTOP_W $DESKTOP_H" ] || fail "the full screen window is $last_size"
+    key F11
+    within "$STEP_TIMEOUT" "F11 again did not give back the window" \
+        sh -c "xwininfo -id $win | grep -q -E 'Width: 1440\$'"
+    screen d_typed12 2 2
+    [ "$last_size" = "1440 696" ] || fail "back from full screen the window is $last_size"
+
+    # F12: the screen as a picture in the pictures folder, the title saying where; twice.
+    local pictures="$home/Bilder" first second title
+    key F12
+    within "$STEP_TIMEOUT" "F12 saved no picture in $pictures" sh -c "ls '$pictures'/tsbox-*.png"
+    first=$(ls "$pictures")
+    [[ "$first" =~ ^tsbox-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "the picture is named \"$first\""
+    title="tsbox: saved ~/Bilder/$first"
+    within "$STEP_TIMEOUT" "the title did not become \"$title\" (it is \"$(xdotool getwindowname "$win")\")" \
+        sh -c "[ \"\$(xdotool getwindowname $win)\" = '$title' ]"
+    pngtopnm "$pictures/$first" >"$shots/picture.ppm" 2>/dev/null || fail "the saved picture is not a PNG"
+    screen_tool pnm "$shots/picture.ppm" "$shots/picture.screen"
+    cmp -s "$ref/d_typed12.screen" "$shots/picture.screen" ||
+        fail "the saved picture is not the runner's screen: $(screen_tool diff "$ref/d_typed12.screen" "$shots/picture.screen")"
+    [ "$(screen_tool colours "$shots/picture.ppm" | tr '\n' ,)" = "0 0 0,255 176 0," ] ||
+        fail "the saved picture is not amber on black: $(screen_tool colours "$shots/picture.ppm" | tr '\n' ' ')"
+    key F12
+    within "$STEP_TIMEOUT" "a second F12 saved no second picture" sh -c "[ \$(ls '$pictures' | wc -l) -eq 2 ]"
+    second=$(ls "$pictures" | grep -v -x -F "$first")
+    # The same second gives "-2"; the next second a name of its own.
+    [ "$second" = "${first%.png}-2.png" ] || [[ "$second" =~ ^tsbox-[0-9]{8}-[0-9]{6}\.png$ ]] ||
+        fail "the second picture is named \"$second\""
+    cmp -s "$pictures/$first" "$pictures/$second" || fail "the second picture differs from the first"
+    # The program took none of these keys: the entry line is as it was.
+    key F10 Return
+    ended "$STEP_TIMEOUT" "F10"
+
+    # --- With the keyboard grab: Alt+F8 reaches the program, and Alt+Tab still types nothing.
+    rm -f "$marker"
+    launch dummy --grab-keyboard
+    screen start 2 2
+    key alt+F8
+    screen d_f8 2 2
+    [ ! -e "$marker" ] || fail "with --grab-keyboard the window manager still got Alt+F8"
+    key alt+F8 F1 1
+    screen d_typed1 2 2
+    key alt+Tab
+    sleep 0.5
+    [ "$(xdotool getactivewindow)" = "$win" ] || fail "with --grab-keyboard Alt+Tab left the window"
+    key 2
+    screen d_typed12 2 2
+    key F10 Return
+    ended "$STEP_TIMEOUT" "F10 with --grab-keyboard"
+
+    echo "window among other windows: all screens match ($shot_count screenshots)"
+}
+
 # Sends a window the window manager's close request (WM_DELETE_WINDOW); there is no window
 # manager under Xvfb and xdotool has no such command.
 readonly CLOSE_WINDOW_C='
@@ -337,6 +537,39 @@ int main(int argc, char** argv) {
 }'
 
 
+# A panel along the bottom of the screen, HEIGHT pixels high, as desktops have them: a dock window
+# that keeps that strip for itself (_NET_WM_STRUT_PARTIAL). Dark, so that it never counts as lit.
+readonly PANEL_C='
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(NULL);
+    if (d == NULL || argc != 2) return 1;
+    int h = atoi(argv[1]), s = DefaultScreen(d);
+    int w = DisplayWidth(d, s), y = DisplayHeight(d, s) - h;
+    Window win = XCreateSimpleWindow(d, RootWindow(d, s), 0, y, w, h, 0, 0, BlackPixel(d, s));
+    XSizeHints hints = {0};
+    hints.flags = USPosition | USSize;
+    hints.x = 0;
+    hints.y = y;
+    hints.width = w;
+    hints.height = h;
+    XSetWMNormalHints(d, win, &hints);
+    Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(d, win, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, (unsigned char*)&dock, 1);
+    long strut[12] = {0, 0, 0, h, 0, 0, 0, 0, 0, 0, 0, w - 1};
+    XChangeProperty(d, win, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, (unsigned char*)strut, 12);
+    XChangeProperty(d, win, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                    PropModeReplace, (unsigned char*)strut, 4);
+    XMapWindow(d, win);
+    XEvent e;
+    for (;;) XNextEvent(d, &e); /* until the display goes */
+}'
+
 # --- Outside: the reference run and the virtual display ------------------------------------
 outside() {
     local tsbox script
@@ -345,7 +578,7 @@ outside() {
     [ -x "$tsbox" ] || { echo "FAIL: $1 is not an executable"; exit 1; }
     [ -x "$script" ] || { echo "FAIL: $2 is not an executable"; exit 1; }
     local tool
-    for tool in xvfb-run Xvfb xauth xdotool xwd pngtopnm perl timeout cc; do
+    for tool in xvfb-run Xvfb xauth xdotool xwd xwininfo xprop openbox xlogo pngtopnm perl timeout cc; do
         command -v "$tool" >/dev/null || {
             echo "FAIL: $tool is not installed (see tools/packages/test.txt)"
             exit 1
@@ -390,16 +623,29 @@ KEYS
 <Up>5
 !snap refused
 KEYS
+    # Among other windows (Alt+F8 and Alt+Tab are the desktop's, or nothing, or F8).
+    cat >"$work/desktop.txt" <<'KEYS'
+<F8>
+!snap d_f8
+<F8><F1>1
+!snap d_typed1
+2
+!snap d_typed12
+KEYS
     # The X library and a C compiler come with the build's packages (libsdl2-dev, build-essential).
+    local helper
     printf '%s\n' "$CLOSE_WINDOW_C" >"$work/close_window.c"
-    if ! cc -o "$work/close_window" "$work/close_window.c" -lX11 2>"$work/cc.err"; then
-        echo "FAIL: cannot build the window-closing helper:"
-        cat "$work/cc.err"
-        exit 1
-    fi
+    printf '%s\n' "$PANEL_C" >"$work/panel.c"
+    for helper in close_window panel; do
+        if ! cc -o "$work/$helper" "$work/$helper.c" -lX11 2>"$work/cc.err"; then
+            echo "FAIL: cannot build the test's helper $helper:"
+            cat "$work/cc.err"
+            exit 1
+        fi
+    done
 
     local run status
-    for run in first second; do
+    for run in first second desktop; do
         status=0
         timeout 30 "$script" "$work/$run.txt" "$work/ref" >"$work/ref/$run.out" 2>&1 || status=$?
         if [ "$status" -ne 0 ]; then
@@ -409,7 +655,8 @@ KEYS
         fi
     done
     local name
-    for name in start f8a f8b f9 shift_f8 ctrl_f8 alt_f8 f3 vented keys typed insert refused; do
+    for name in start f8a f8b f9 shift_f8 ctrl_f8 alt_f8 f3 vented keys typed insert refused \
+        d_f8 d_typed1 d_typed12; do
         pngtopnm "$work/ref/$name.png" >"$work/ref/$name.pnm" 2>/dev/null ||
             { echo "FAIL: cannot read the runner's $name.png"; exit 1; }
         screen_tool pnm "$work/ref/$name.pnm" "$work/ref/$name.screen"
@@ -428,6 +675,13 @@ KEYS
         echo "FAIL: on the runner's screen, F3 with Shift, Ctrl or Alt (and F8 four times) changes something"
         exit 1
     fi
+    steps=(start d_f8 d_typed1 d_typed12)
+    for ((i = 1; i < ${#steps[@]}; i++)); do
+        if cmp -s "$work/ref/${steps[i - 1]}.screen" "$work/ref/${steps[i]}.screen"; then
+            echo "FAIL: the runner's screen does not change from ${steps[i - 1]} to ${steps[i]}"
+            exit 1
+        fi
+    done
     if cmp -s "$work/ref/typed.screen" "$work/ref/insert.screen" ||
         cmp -s "$work/ref/insert.screen" "$work/ref/refused.screen"; then
         echo "FAIL: the runner's entry line shows no change for Ins or for 5 after Up"
@@ -439,20 +693,30 @@ KEYS
         exit 1
     fi
 
+    # Each display is started with -noreset: the server must not reset (and forget the window
+    # manager's properties) whenever its last client leaves for a moment.
     status=0
-    timeout -k 5 120 xvfb-run -a -s "-screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp" \
-        bash "$0" --inside "$tsbox" "$work" "$work/close_window" || status=$?
+    timeout -k 5 120 xvfb-run -a -s "-screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp -noreset" \
+        bash "$0" --inside-bare "$tsbox" "$work" "$work/close_window" || status=$?
+    [ "$status" -ne 124 ] || echo "FAIL: the run under Xvfb took longer than 120s"
+    if [ "$status" -eq 0 ]; then
+        timeout -k 5 120 xvfb-run -a -s "-screen 0 ${DESKTOP_W}x${DESKTOP_H}x24 -nolisten tcp -noreset" \
+            bash "$0" --inside-desktop "$tsbox" "$work" "$work/panel" || status=$?
+        [ "$status" -ne 124 ] || echo "FAIL: the run among other windows took longer than 120s"
+    fi
     if [ -n "${TSBOX_XVFB_KEEP:-}" ]; then
         mkdir -p "$TSBOX_XVFB_KEEP"
-        cp -r "$work/ref" "$work/shots" "$work/sound.raw" "$TSBOX_XVFB_KEEP"/ 2>/dev/null || true
+        cp -r "$work/ref" "$work/shots" "$work/shots-desktop" "$work/sound.raw" "$TSBOX_XVFB_KEEP"/ 2>/dev/null || true
     fi
-    [ "$status" -ne 124 ] || echo "FAIL: the run under Xvfb took longer than 120s"
     exit "$status"
 }
 
-if [ "${1-}" = "--inside" ]; then
+if [ "${1-}" = "--inside-bare" ]; then
     shift
-    inside "$@"
+    inside_bare "$@"
+elif [ "${1-}" = "--inside-desktop" ]; then
+    shift
+    inside_desktop "$@"
 elif [ $# -eq 2 ]; then
     outside "$@"
 else
