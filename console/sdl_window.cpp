@@ -39,6 +39,8 @@ constexpr int kBeepToneMs = 120;
 constexpr int kBeepPauseMs = 40; // silence after the tone, so repeated beeps stay apart
 constexpr int kBeepRampMs = 5;   // soft edges: no clicks
 constexpr double kBeepAmplitude = 0.25;
+// How long the sound device stays open after a beep, for the next one.
+constexpr Uint64 kAudioLingerMs = 2000;
 
 std::optional<std::uint8_t> navigationScan(SDL_Scancode sc) {
     switch (sc) {
@@ -238,6 +240,11 @@ void SdlWindow::fitIntoUsableArea() {
 void SdlWindow::openAudio() {
     quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    audioAvailable_ = true;
+    beepSamples_ = makeBeep();
+}
+
+bool SdlWindow::openAudioDevice() {
     SDL_AudioSpec want{};
     want.freq = kBeepRate;
     want.format = AUDIO_S16SYS;
@@ -246,11 +253,23 @@ void SdlWindow::openAudio() {
     // Queued, not called back; SDL converts to whatever the device takes.
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (audioDevice_ == 0) {
+        // No sound device: the beep stays silent, and is not tried again.
+        audioAvailable_ = false;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
-    beepSamples_ = makeBeep();
     SDL_PauseAudioDevice(audioDevice_, 0);
+    return true;
+}
+
+int SdlWindow::closeAudioWhenSilent() {
+    if (audioDevice_ == 0) return -1;
+    const Uint64 now = SDL_GetTicks64();
+    if (now < audioCloseTicks_) return static_cast<int>(audioCloseTicks_ - now);
+    if (SDL_GetQueuedAudioSize(audioDevice_) > 0) return kBeepToneMs;
+    SDL_CloseAudioDevice(audioDevice_);
+    audioDevice_ = 0;
+    return -1;
 }
 
 SdlWindow::~SdlWindow() {
@@ -262,11 +281,22 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::beep() {
-    if (audioDevice_ == 0) return;
+    // The sound device is opened for the beep and let go again once it has been silent a while:
+    // an open device keeps SDL feeding it silence, which costs processor time while the program
+    // waits.
+    if (!audioAvailable_ || (audioDevice_ == 0 && !openAudioDevice())) return;
+    audioCloseTicks_ = SDL_GetTicks64() + kAudioLingerMs;
     const Uint32 bytes = static_cast<Uint32>(beepSamples_.size() * sizeof(std::int16_t));
     // A held key beeps at the repeat rate; never let more than one beep wait.
     if (SDL_GetQueuedAudioSize(audioDevice_) >= bytes) return;
     SDL_QueueAudio(audioDevice_, beepSamples_.data(), bytes);
+}
+
+int SdlWindow::runTimers() {
+    const int title = restoreTitleWhenDue();
+    const int audio = closeAudioWhenSilent();
+    if (title < 0) return audio;
+    return audio < 0 ? title : std::min(title, audio);
 }
 
 void SdlWindow::pollInput(Console& console) {
@@ -281,17 +311,18 @@ void SdlWindow::pollInput(Console& console) {
     if ((redrawDue_ || pageChanged(console)) && now - lastPresentTicks_ >= kFrameMs) {
         present(console);
     }
-    if (titleRestoreTicks_ != 0) restoreTitleWhenDue();
+    if (titleRestoreTicks_ != 0 || audioDevice_ != 0) runTimers();
 }
 
 void SdlWindow::waitForInput(Console& console) {
     for (;;) {
         if (redrawDue_ || pageChanged(console)) present(console);
         SDL_Event event;
-        // Nothing to do but wait, without a timer, unless a message in the title is to go.
-        const int titleMs = restoreTitleWhenDue();
-        if (titleMs >= 0) {
-            if (!SDL_WaitEventTimeout(&event, titleMs)) continue;
+        // Nothing to do but wait, without a timer, unless a message in the title is to go or the
+        // sound device to be let go.
+        const int timerMs = runTimers();
+        if (timerMs >= 0) {
+            if (!SDL_WaitEventTimeout(&event, timerMs)) continue;
         } else if (!SDL_WaitEvent(&event)) {
             throw std::runtime_error(std::string("waiting for events: ") + SDL_GetError());
         }

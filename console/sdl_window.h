@@ -1,7 +1,8 @@
 #pragma once
 // The real window: shows the Console's visible page in an SDL2 window, crisp (whole-number
 // scale factors, pixels taller than wide as on the screens of the time), takes keystrokes from
-// the keyboard and sounds the beep through the audio device. Closing the window ends the run.
+// the keyboard and sounds the beep through the audio device (open only around a beep). Closing
+// the window ends the run.
 // Two keys belong to the window and never reach the program: F11 switches full screen on and
 // off, F12 (and PrintScreen) saves the screen as a picture. The window's title tells, for a few
 // seconds, where the picture went or why it could not be saved.
@@ -29,8 +30,8 @@ struct WindowOptions {
 
 class SdlWindow : public Presentation {
   public:
-    // Opens the window (and the audio device, if there is one). Empty when no graphical display
-    // can be had; SDL is shut down again then.
+    // Opens the window (and makes ready the sound, if there is any). Empty when no graphical
+    // display can be had; SDL is shut down again then.
     static std::unique_ptr<SdlWindow> open(const WindowOptions& options = {});
 
     ~SdlWindow() override;
@@ -46,6 +47,13 @@ class SdlWindow : public Presentation {
     bool create(const WindowOptions& options);
     void fitIntoUsableArea();
     void openAudio();
+    bool openAudioDevice();
+    // Closes the sound device once it has been silent a while; the milliseconds until then, or
+    // -1 when it is closed.
+    int closeAudioWhenSilent();
+    // The window's timers (the title, the sound device): the milliseconds until the next is due,
+    // or -1 when none is running.
+    int runTimers();
     // Takes in one event; true when it fed a key to the Console.
     bool handle(const SDL_Event& event, Console& console);
     bool handleKeyDown(const SDL_KeyboardEvent& key, Console& console);
@@ -65,7 +73,9 @@ class SdlWindow : public Presentation {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    std::uint32_t audioDevice_ = 0;         // 0: no audio
+    bool audioAvailable_ = false;
+    std::uint32_t audioDevice_ = 0; // 0: closed
+    std::uint64_t audioCloseTicks_ = 0;
     std::vector<std::int16_t> beepSamples_; // one beep and the pause after it
 
     bool shownAnything_ = false;

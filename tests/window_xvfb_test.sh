@@ -10,10 +10,11 @@
 # screen is compared with what tsbox-script writes for the same keys: the unit switch by F8 with
 # and without Shift, Ctrl or Alt (F3 with them does nothing), a whole vented design typed ahead
 # of its prompts, and an entry line part-typed, in insert mode, and after a refused key (whose
-# beep is caught from SDL's file-writing sound driver). Also: the first window is 2 x 3 on a
-# large desktop, a resized window is refitted and centred, the program takes no measurable CPU
-# while it waits, F10 ends it with status 0, window gone, and closing the window while an entry
-# line waits ends it at once, with status 0.
+# beep is caught from SDL's file-writing sound driver; the device is opened only for a beep and
+# let go after it). Also: the first window is 2 x 3 on a large desktop, a resized window is
+# refitted and centred, the program takes no measurable CPU while it waits, F10 ends it with
+# status 0, window gone, and closing the window while an entry line waits ends it at once, with
+# status 0.
 #
 # Then among other windows, on a 1920 x 1080 desktop with a simple window manager (openbox, with
 # a configuration of this test's own that binds Alt+Tab and Alt+F8 only) and a bottom panel: the
@@ -266,7 +267,22 @@ screen() {
 }
 key() { xdotool key --delay 40 "$@"; }
 # Loud samples the sound driver has written so far.
-loud() { screen_tool loud "$sound"; }
+loud() { if [ -e "$sound" ]; then screen_tool loud "$sound"; else echo 0; fi; }
+# one_beep WHAT: waits until exactly one beep has been written, and no more is coming.
+one_beep() {
+    local n=0 previous=-1 waited=0
+    while :; do
+        n=$(loud)
+        [ "$n" -gt 0 ] && [ "$n" -eq "$previous" ] && break
+        [ "$waited" -lt $((STEP_TIMEOUT * 5)) ] ||
+            fail "no beep (or one still going on) ${STEP_TIMEOUT}s after $1"
+        previous=$n
+        sleep 0.2
+        waited=$((waited + 1))
+    done
+    # One beep's tone is 120 ms at 48 kHz.
+    [ "$n" -le 5760 ] || fail "$1 beeped more than once ($n loud samples)"
+}
 # within SECONDS WHAT COMMAND...: waits until COMMAND succeeds.
 within() {
     local limit=$1 what=$2 waited=0
@@ -350,25 +366,25 @@ inside_bare() {
     screen typed 2 3
     key Insert
     screen insert 2 3
-    # Whatever sound was due for those keys is written by now: none of them beeps.
+    # None of those keys beeps, and the sound device is opened only for a beep: SDL's sound
+    # driver "disk" has made no file yet.
     sleep 0.3
-    [ -s "$sound" ] || fail "SDL's sound driver \"disk\" has written nothing to $sound"
-    [ "$(loud)" -eq 0 ] || fail "the window beeped while an entry line took ordinary keys and Ins"
+    [ ! -e "$sound" ] || fail "the window opened the sound device, or beeped, before any beep ($(loud) loud samples)"
     # Up is refused with a beep and changes nothing: the 5 after it is inserted at the end.
     key Up 5
     screen refused 2 3
-    local n=0 previous=-1 waited=0
-    while :; do
-        n=$(loud)
-        [ "$n" -gt 0 ] && [ "$n" -eq "$previous" ] && break
-        [ "$waited" -lt $((STEP_TIMEOUT * 5)) ] ||
-            fail "no beep (or one still going on) ${STEP_TIMEOUT}s after Up in an entry line"
-        previous=$n
-        sleep 0.2
+    one_beep "Up in an entry line"
+    # Silent a while, the device is let go (the driver stops writing); the next beep opens it
+    # again (and the driver starts a new file).
+    local size=-1 waited=0
+    until [ -e "$sound" ] && [ "$(stat -c %s "$sound")" -eq "$size" ]; do
+        [ "$waited" -lt $((STEP_TIMEOUT * 2)) ] || fail "the sound device is still open ${STEP_TIMEOUT}s after a beep"
+        size=$(stat -c %s "$sound" 2>/dev/null || echo -1)
+        sleep 0.5
         waited=$((waited + 1))
     done
-    # One beep's tone is 120 ms at 48 kHz.
-    [ "$n" -le 5760 ] || fail "Up in an entry line beeped more than once ($n loud samples)"
+    key Down
+    one_beep "Down in an entry line, after the sound device was let go"
 
     # Closing the window (the window manager's request) while an entry line waits ends the run
     # at once, with status 0.
