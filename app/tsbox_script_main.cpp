@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         }
     }
     auto parsed = tsbox::parseKeyScript(text);
+    text = std::string(); // the parsed form is all the run needs
     if (auto* error = std::get_if<tsbox::ScriptError>(&parsed)) {
         std::cerr << scriptName << ":" << error->line << ": " << error->message << "\n";
         return kUsageStatus;

@@ -6,17 +6,21 @@ namespace tsbox {
 
 void HeadlessPresentation::waitForInput(Console& console) {
     ++waits_;
-    while (next_ < items_.size() && items_[next_].kind != ScriptItem::Kind::kKeys) {
-        const ScriptItem& item = items_[next_++];
+    std::string name;
+    while (!next_.atEnd() && next_.kind() != ScriptItem::Kind::kKeys) {
         const int page =
-            item.kind == ScriptItem::Kind::kSnapPage ? item.page : console.visiblePage();
-        sink_(item.name, console.page(page));
+            next_.page() == KeyScript::kVisiblePage ? console.visiblePage() : next_.page();
+        name.assign(next_.name());
+        next_.next();
+        sink_(name, console.page(page));
     }
-    if (next_ == items_.size()) {
+    if (next_.atEnd()) {
         err_ << "end of script\n" << std::flush;
         throw EndRun{0};
     }
-    for (const Key& key : items_[next_++].keys) console.keyDown(key);
+    const auto keys = next_.keys();
+    next_.next();
+    for (const Key& key : keys) console.keyDown(key);
 }
 
 } // namespace tsbox

@@ -6,7 +6,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "console/key_script.h"
 #include "console/presentation.h"
@@ -20,9 +19,10 @@ class HeadlessPresentation : public Presentation {
     // Receives each snapshot: its name and the page it shows.
     using SnapshotSink = std::function<void(const std::string& name, const Page& page)>;
 
-    HeadlessPresentation(std::vector<ScriptItem> items, SnapshotSink sink, std::ostream& out,
-                         std::ostream& err)
-        : items_(std::move(items)), sink_(std::move(sink)), out_(out), err_(err) {}
+    HeadlessPresentation(KeyScript script, SnapshotSink sink, std::ostream& out, std::ostream& err)
+        : script_(std::move(script)), sink_(std::move(sink)), out_(out), err_(err) {}
+    HeadlessPresentation(const HeadlessPresentation&) = delete;
+    HeadlessPresentation& operator=(const HeadlessPresentation&) = delete;
 
     void waitForInput(Console& console) override;
     void pollInput(Console&) override {}
@@ -31,8 +31,8 @@ class HeadlessPresentation : public Presentation {
     std::size_t waits() const { return waits_; }
 
   private:
-    std::vector<ScriptItem> items_;
-    std::size_t next_ = 0;
+    KeyScript script_;
+    KeyScript::Reader next_{script_};
     std::size_t waits_ = 0;
     SnapshotSink sink_;
     std::ostream& out_;

@@ -1,7 +1,10 @@
 #include "console/key_script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <optional>
+#include <stdexcept>
 
 namespace tsbox {
 
@@ -100,7 +103,99 @@ std::optional<Key> namedKey(std::string_view name) {
     return std::nullopt;
 }
 
+// Script text quoted in a message: long text is cut short.
+std::string excerpt(std::string_view text) {
+    constexpr std::size_t kMax = 60;
+    if (text.size() <= kMax) return std::string(text);
+    return std::string(text.substr(0, kMax)) + "...";
+}
+
 } // namespace
+
+void KeyScript::addStep(int line, StepKind kind, std::size_t end) {
+    if (line < 0 || line > kMaxLine || end > UINT32_MAX) {
+        throw std::length_error("key script too long");
+    }
+    steps_.push_back(Step{static_cast<std::uint32_t>(line), kind, static_cast<std::uint32_t>(end)});
+}
+
+void KeyScript::addKeys(int line, std::span<const Key> keys) {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    addStep(line, kKeysStep, keys_.size());
+}
+
+void KeyScript::addSnapshot(int line, std::string_view name, int page) {
+    names_ += name;
+    addStep(line, page == 0 ? kPage0Step : page == 1 ? kPage1Step : kVisibleStep, names_.size());
+}
+
+void KeyScript::reserve(std::size_t steps, std::size_t keys, std::size_t nameCharacters) {
+    steps_.reserve(steps);
+    keys_.reserve(keys);
+    names_.reserve(nameCharacters);
+}
+
+std::vector<ScriptItem> KeyScript::items() const {
+    std::vector<ScriptItem> out;
+    for (Reader r(*this); !r.atEnd(); r.next()) {
+        ScriptItem item;
+        item.kind = r.kind();
+        item.line = r.line();
+        if (item.kind == ScriptItem::Kind::kKeys) {
+            item.keys.assign(r.keys().begin(), r.keys().end());
+        } else {
+            item.name = std::string(r.name());
+            item.page = std::max(r.page(), 0);
+        }
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+int KeyScript::Reader::line() const {
+    return static_cast<int>(current().line);
+}
+
+ScriptItem::Kind KeyScript::Reader::kind() const {
+    switch (current().kind) {
+    case kKeysStep:
+        return ScriptItem::Kind::kKeys;
+    case kVisibleStep:
+        return ScriptItem::Kind::kSnapVisible;
+    default:
+        return ScriptItem::Kind::kSnapPage;
+    }
+}
+
+std::span<const Key> KeyScript::Reader::keys() const {
+    if (current().kind != kKeysStep) return {};
+    return std::span<const Key>(script_->keys_).subspan(keyAt_, current().end - keyAt_);
+}
+
+std::string_view KeyScript::Reader::name() const {
+    if (current().kind == kKeysStep) return {};
+    return std::string_view(script_->names_).substr(nameAt_, current().end - nameAt_);
+}
+
+int KeyScript::Reader::page() const {
+    switch (current().kind) {
+    case kPage0Step:
+        return 0;
+    case kPage1Step:
+        return 1;
+    default:
+        return kVisiblePage;
+    }
+}
+
+void KeyScript::Reader::next() {
+    (current().kind == kKeysStep ? keyAt_ : nameAt_) = current().end;
+    ++step_;
+}
+
+std::size_t maxSnapshotNameLength() {
+    return NAME_MAX - std::string_view(".png").size();
+}
 
 bool isPlainSnapshotName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -113,7 +208,12 @@ bool isPlainSnapshotName(std::string_view name) {
 }
 
 ParsedScript parseKeyScript(std::string_view text) {
-    std::vector<ScriptItem> items;
+    KeyScript script;
+    // Each step takes a line of its own and each key at least a character other than a line
+    // end: bounds that cost only address space where they are not reached.
+    const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    script.reserve(lineEnds + 1, text.size() - lineEnds, 0);
+    std::vector<Key> keys;
     int lineNumber = 0;
     while (!text.empty() || lineNumber == 0) {
         ++lineNumber;
@@ -126,33 +226,37 @@ ParsedScript parseKeyScript(std::string_view text) {
             if (text.empty()) break;
             continue;
         }
-        ScriptItem item;
-        item.line = lineNumber;
         if (line.front() == '!') {
             const auto w = words(line);
+            std::string_view name;
+            int page = KeyScript::kVisiblePage;
             if (w[0] == "!snap" && w.size() == 2) {
-                item.kind = ScriptItem::Kind::kSnapVisible;
-                item.name = std::string(w[1]);
+                name = w[1];
             } else if (w[0] == "!page" && w.size() == 3) {
-                const auto page = parseNumber(w[1], 0, 1);
-                if (!page)
-                    return ScriptError{lineNumber, "page must be 0 or 1: " + std::string(w[1])};
-                item.kind = ScriptItem::Kind::kSnapPage;
-                item.page = *page;
-                item.name = std::string(w[2]);
+                const auto number = parseNumber(w[1], 0, 1);
+                if (!number)
+                    return ScriptError{lineNumber, "page must be 0 or 1: " + excerpt(w[1])};
+                page = *number;
+                name = w[2];
             } else {
                 return ScriptError{lineNumber, "malformed directive (expected '!snap NAME' or "
                                                "'!page N NAME'): " +
-                                                   std::string(line)};
+                                                   excerpt(line)};
             }
-            if (!isPlainSnapshotName(item.name)) {
+            if (!isPlainSnapshotName(name)) {
                 return ScriptError{lineNumber,
                                    "snapshot name must be a plain file name (letters, digits, "
                                    "'-', '_', '.'): " +
-                                       item.name};
+                                       excerpt(name)};
             }
+            if (name.size() > maxSnapshotNameLength()) {
+                return ScriptError{lineNumber, "snapshot name too long for a file name (at most " +
+                                                   std::to_string(maxSnapshotNameLength()) +
+                                                   " characters): " + excerpt(name)};
+            }
+            script.addSnapshot(lineNumber, name, page);
         } else {
-            item.kind = ScriptItem::Kind::kKeys;
+            keys.clear();
             for (std::size_t i = 0; i < line.size(); ++i) {
                 const char c = line[i];
                 if (c == '<') {
@@ -163,24 +267,23 @@ ParsedScript parseKeyScript(std::string_view text) {
                     const std::string_view name = line.substr(i + 1, close - i - 1);
                     const auto key = namedKey(name);
                     if (!key) {
-                        return ScriptError{lineNumber,
-                                           "unknown key name <" + std::string(name) + ">"};
+                        return ScriptError{lineNumber, "unknown key name <" + excerpt(name) + ">"};
                     }
-                    item.keys.push_back(*key);
+                    keys.push_back(*key);
                     i = close;
                 } else if (c == '\t') {
-                    item.keys.push_back(Key::character(code::kTab));
+                    keys.push_back(Key::character(code::kTab));
                 } else if (c == '\0') {
                     return ScriptError{lineNumber, "a NUL byte is not a key (write <Code N>)"};
                 } else {
-                    item.keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
+                    keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
                 }
             }
+            script.addKeys(lineNumber, keys);
         }
-        items.push_back(std::move(item));
         if (text.empty()) break;
     }
-    return items;
+    return script;
 }
 
 } // namespace tsbox

@@ -8,9 +8,9 @@ namespace {
 
 std::vector<ScriptItem> items(std::string_view text) {
     auto parsed = parseKeyScript(text);
-    EXPECT_TRUE(std::holds_alternative<std::vector<ScriptItem>>(parsed));
-    return std::holds_alternative<std::vector<ScriptItem>>(parsed) ? std::get<0>(parsed)
-                                                                   : std::vector<ScriptItem>{};
+    EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed));
+    return std::holds_alternative<KeyScript>(parsed) ? std::get<KeyScript>(parsed).items()
+                                                     : std::vector<ScriptItem>{};
 }
 
 TEST(KeyScript, NamedKeysStandForTheirKeystrokes) {
@@ -73,12 +73,45 @@ TEST(KeyScript, MistakesAreReportedWithTheirLine) {
          {Case{"<F13>", 1}, Case{"ok\n<F0>", 2}, Case{"\n\n<Shift+Left>", 3}, Case{"<Code 256>", 1},
           Case{"<Code x>", 1}, Case{"<Ctrl+F1", 1}, Case{"!snap", 1}, Case{"!snap a b", 1},
           Case{"!page 0", 1}, Case{"!page x n", 1}, Case{"!shot n", 1}, Case{"!snap .", 1},
-          Case{"!snap a\\b", 1}, Case{"!snap " + std::string("sp ace"), 1}}) {
+          Case{"!snap a\\b", 1}, Case{"!snap " + std::string("sp ace"), 1},
+          Case{"\n!page 1 " + std::string(maxSnapshotNameLength() + 1, 'n'), 2}}) {
         SCOPED_TRACE(c.text);
         const auto parsed = parseKeyScript(c.text);
         ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
         EXPECT_EQ(std::get<ScriptError>(parsed).line, c.line);
     }
+}
+
+TEST(KeyScript, StepsComeBackInOrderWithTheirKeysNamesAndPages) {
+    KeyScript script;
+    const std::vector<Key> first{Key::character('1'), Key::extended(scan::kF1)};
+    script.addKeys(1, first);
+    script.addSnapshot(2, "a");
+    script.addKeys(3, {});
+    script.addSnapshot(4, "page-zero", 0);
+    script.addSnapshot(5, "bc", 1);
+    script.addKeys(9, std::vector<Key>{Key::character(13)});
+    ASSERT_EQ(script.size(), 6u);
+    const auto steps = script.items();
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].keys, first);
+    EXPECT_EQ(steps[1].kind, ScriptItem::Kind::kSnapVisible);
+    EXPECT_EQ(steps[1].name, "a");
+    EXPECT_EQ(steps[2].kind, ScriptItem::Kind::kKeys);
+    EXPECT_TRUE(steps[2].keys.empty());
+    EXPECT_EQ(steps[3].kind, ScriptItem::Kind::kSnapPage);
+    EXPECT_EQ(steps[3].page, 0);
+    EXPECT_EQ(steps[3].name, "page-zero");
+    EXPECT_EQ(steps[4].page, 1);
+    EXPECT_EQ(steps[4].name, "bc");
+    EXPECT_EQ(steps[5].keys, std::vector<Key>{Key::character(13)});
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(steps[static_cast<std::size_t>(i)].line, i < 5 ? i + 1 : 9);
+    // The longest name that still makes a file name with its extension is taken.
+    const std::string longest(maxSnapshotNameLength(), 'n');
+    const auto parsed = items("!snap " + longest + "\n");
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0].name, longest);
 }
 
 } // namespace

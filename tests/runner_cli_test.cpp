@@ -110,6 +110,7 @@ TEST_F(RunnerCli, BadInputIsReportedBeforeAnythingRuns) {
         {"!page 2 x\n", ":1: page must be 0 or 1"},
         {"<Code 0>\n", ":1: unknown key name <Code 0>"},
         {"<enter>\n", ":1: unknown key name <enter>"},
+        {"!snap " + std::string(252, 'n') + "\n", ":1: snapshot name too long for a file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -132,6 +133,15 @@ TEST_F(RunnerCli, OutputDirectoryIsCreatedOrRefused) {
     const Result r = run(script.string() + " " + (file / "sub").string());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("cannot create output directory"), std::string::npos);
+}
+
+TEST_F(RunnerCli, TheLongestSnapshotNameIsAFileName) {
+    const std::string name(251, 'n'); // with ".png", 255 bytes
+    const auto keys = write("s.keys", "!snap " + name + "\n");
+    const Result r = run(keys.string() + " " + (dir_ / "o").string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "o" / (name + ".png")));
+    EXPECT_TRUE(fs::exists(dir_ / "o" / (name + ".txt")));
 }
 
 } // namespace

@@ -32,20 +32,20 @@ tsbox::Key keyFor(std::uint8_t b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
-    std::vector<tsbox::ScriptItem> items;
-    tsbox::ScriptItem batch;
+    tsbox::KeyScript script;
+    std::vector<tsbox::Key> batch;
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] == 0) {
-            items.push_back(batch);
-            batch.keys.clear();
+            script.addKeys(0, batch);
+            batch.clear();
         } else if (data[i] != 3) { // Ctrl+C would only end the run early
-            batch.keys.push_back(keyFor(data[i]));
+            batch.push_back(keyFor(data[i]));
         }
     }
-    items.push_back(batch);
+    script.addKeys(0, batch);
     std::ostringstream out, err;
     tsbox::HeadlessPresentation presentation(
-        std::move(items), [](const std::string&, const tsbox::Page&) {}, out, err);
+        std::move(script), [](const std::string&, const tsbox::Page&) {}, out, err);
     tsbox::Console console(presentation);
     const int status = tsbox::runProgram(console); // a fault escapes and is reported
     if (status != 0 && status != 130) std::abort();
