@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "console/key_script.h"
-#include "console/snapshot.h"
+#include "console/runner/output_directory.h"
 #include "core/program.h"
 
 namespace {
@@ -66,26 +66,22 @@ int main(int argc, char** argv) {
                       << (ec ? ": " + ec.message() : std::string()) << "\n";
             return kUsageStatus;
         }
-        const auto probe = outDir / ".tsbox-script-probe";
-        std::ofstream test(probe);
-        const bool writable = static_cast<bool>(test << "");
-        test.close();
-        std::filesystem::remove(probe, ec);
-        if (!writable || !test) {
-            std::cerr << "tsbox-script: cannot write into output directory " << outDir.string()
-                      << "\n";
-            return kUsageStatus;
-        }
     }
-    auto writeSnapshot = [&outDir](const std::string& name, const tsbox::Page& page) {
-        tsbox::writePagePng(page, outDir / (name + ".png"));
-        tsbox::writePageText(page, outDir / (name + ".txt"));
-    };
-    tsbox::HeadlessPresentation presentation(std::move(std::get<0>(parsed)), writeSnapshot,
-                                             std::cout, std::cerr);
-    tsbox::Console console(presentation);
     try {
+        const tsbox::OutputDirectory directory(outDir.string());
+        directory.checkWritable();
+        tsbox::OutputDirectory::removeTemporariesOnSignals();
+        tsbox::HeadlessPresentation presentation(
+            std::move(std::get<tsbox::KeyScript>(parsed)),
+            [&directory](const std::string& name, const tsbox::Page& page) {
+                directory.writeSnapshot(name, page);
+            },
+            std::cout, std::cerr);
+        tsbox::Console console(presentation);
         return tsbox::runProgram(console);
+    } catch (const tsbox::OutputError& error) {
+        std::cerr << "tsbox-script: " << error.what() << "\n";
+        return kUsageStatus;
     } catch (const tsbox::ConsoleFault& fault) {
         std::cerr << "tsbox-script: internal fault: " << fault.what() << "\n";
         return kFaultStatus;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "console/key_script.h"
@@ -14,9 +15,15 @@ namespace tsbox {
 
 class Page;
 
+// A file or stream the run writes to failed (a full disk, a closed pipe): the run stops.
+class OutputError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 class HeadlessPresentation : public Presentation {
   public:
-    // Receives each snapshot: its name and the page it shows.
+    // Receives each snapshot: its name and the page it shows. May throw OutputError.
     using SnapshotSink = std::function<void(const std::string& name, const Page& page)>;
 
     HeadlessPresentation(KeyScript script, SnapshotSink sink, std::ostream& out, std::ostream& err)

@@ -2,11 +2,9 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <fstream>
-#include <memory>
+#include <cstdint>
+#include <new>
 #include <stdexcept>
-#include <vector>
 
 #include "console/page.h"
 
@@ -22,31 +20,38 @@ std::string pageText(const Page& page) {
     return out;
 }
 
-void writePageText(const Page& page, const std::filesystem::path& path) {
-    std::ofstream out(path, std::ios::binary);
-    out << pageText(page);
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+namespace {
+
+void appendToBuffer(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    bool full = false;
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        full = true;
+    }
+    if (full) png_error(png, "out of memory");
 }
 
-void writePagePng(const Page& page, const std::filesystem::path& path) {
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw std::runtime_error("cannot write " + path.string());
+void flushNothing(png_structp) {}
+
+} // namespace
+
+std::vector<unsigned char> pagePng(const Page& page) {
+    std::vector<unsigned char> out;
+    out.reserve(16 * 1024);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + path.string() + ": out of memory");
+        throw std::bad_alloc();
     }
     std::vector<png_byte> row(Page::kWidth);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + path.string());
+        throw std::bad_alloc(); // the one way writing into memory can fail
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &out, appendToBuffer, flushNothing);
     png_set_IHDR(png, info, Page::kWidth, Page::kHeight, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -57,7 +62,7 @@ void writePagePng(const Page& page, const std::filesystem::path& path) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path.string());
+    return out;
 }
 
 } // namespace tsbox

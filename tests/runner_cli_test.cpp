@@ -1,15 +1,27 @@
 // tsbox-script as a user runs it: arguments, script errors with line numbers, the output
-// directory, the snapshot files, exit statuses and beeps.
+// directory, the snapshot files, exit statuses and beeps; and as a hostile user or an unlucky
+// system runs it: links and FIFOs in the output directory, a full disk, signals, huge or
+// unreadable scripts, control bytes, a standard output that fails.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+
+#include "tests/script_harness.h"
 
 namespace {
 
@@ -18,6 +30,15 @@ namespace fs = std::filesystem;
 struct Result {
     int status = -1;
     std::string out, err;
+};
+
+// How the shell starts the runner: commands before it (ulimit, trap), a command it runs under
+// (timeout), where standard input comes from and standard output goes.
+struct Shell {
+    std::string before;
+    std::string under;
+    std::string in;  // a file, or empty for the test's stdin.txt
+    std::string out; // a file, or empty for the test's out.txt
 };
 
 std::string slurp(const fs::path& p) {
@@ -46,9 +67,16 @@ class RunnerCli : public ::testing::Test {
         return dir_ / name;
     }
     Result run(const std::string& args, const std::string& stdinText = "") {
-        const fs::path in = write("stdin.txt", stdinText);
-        const std::string cmd = std::string("'") + TSBOX_SCRIPT_BIN + "' " + args + " <'" +
-                                in.string() + "' >'" + (dir_ / "out.txt").string() + "' 2>'" +
+        write("stdin.txt", stdinText);
+        return run(args, Shell{});
+    }
+    Result run(const std::string& args, const Shell& shell) {
+        const fs::path in = shell.in.empty() ? dir_ / "stdin.txt" : fs::path(shell.in);
+        const fs::path out = shell.out.empty() ? dir_ / "out.txt" : fs::path(shell.out);
+        if (shell.in.empty() && !fs::exists(in)) write("stdin.txt", "");
+        fs::remove(dir_ / "out.txt");
+        const std::string cmd = shell.before + " " + shell.under + " '" + TSBOX_SCRIPT_BIN + "' " +
+                                args + " <'" + in.string() + "' >'" + out.string() + "' 2>'" +
                                 (dir_ / "err.txt").string() + "'";
         const int raw = std::system(cmd.c_str());
         Result r;
@@ -57,8 +85,27 @@ class RunnerCli : public ::testing::Test {
         r.err = slurp(dir_ / "err.txt");
         return r;
     }
+    // The names in a directory.
+    static std::set<std::string> entries(const fs::path& dir) {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
+        return names;
+    }
     fs::path dir_;
 };
+
+// The pixels of a PNG file as 8-bit grey, row after row; empty if it is no PNG.
+std::vector<unsigned char> greyPixels(const std::string& png, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    return pixels;
+}
 
 TEST_F(RunnerCli, StartUpSnapshotFiles) {
     const auto script = write("s.keys", "# start-up\n\n   !snap start  \r\n");
@@ -142,6 +189,183 @@ TEST_F(RunnerCli, TheLongestSnapshotNameIsAFileName) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir_ / "o" / (name + ".png")));
     EXPECT_TRUE(fs::exists(dir_ / "o" / (name + ".txt")));
+}
+
+TEST_F(RunnerCli, SnapshotFilesDecodeToThePagesPixels) {
+    const std::string script = "!snap start\n<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n"
+                               "<Enter>\n<Enter>\n!snap vented\n!page 1 hidden\n";
+    const auto keys = write("s.keys", script);
+    ASSERT_EQ(run(keys.string() + " " + (dir_ / "o").string()).status, 0);
+    const auto inProcess = tsbox::testing::runScript(script);
+    for (const std::string name : {"start", "vented", "hidden"}) {
+        SCOPED_TRACE(name);
+        int width = 0, height = 0;
+        const auto pixels = greyPixels(slurp(dir_ / "o" / (name + ".png")), width, height);
+        ASSERT_EQ(width, 720);
+        ASSERT_EQ(height, 348);
+        ASSERT_EQ(pixels.size(), 720u * 348u);
+        const std::uint8_t* page = inProcess.snap(name).pixelData();
+        int lit = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            ASSERT_EQ(pixels[i], page[i] ? 255 : 0) << "pixel " << i % 720 << ", " << i / 720;
+            lit += page[i] ? 1 : 0;
+        }
+        if (name != "hidden") {
+            EXPECT_GT(lit, 1000); // the frame and the labels are there
+        }
+        EXPECT_EQ(slurp(dir_ / "o" / (name + ".txt")), tsbox::pageText(inProcess.snap(name)));
+    }
+    // Nothing but the pairs: no temporary file is left.
+    EXPECT_EQ(entries(dir_ / "o"),
+              (std::set<std::string>{"start.png", "start.txt", "vented.png", "vented.txt",
+                                     "hidden.png", "hidden.txt"}));
+}
+
+TEST_F(RunnerCli, SnapshotsReplaceLinksAndFifosWithoutWritingThroughThem) {
+    // Whatever stands in the output directory under a snapshot's name is replaced as an entry:
+    // nothing outside is written, created or emptied, and a FIFO does not stop the run.
+    enum class Kind { kSymlink, kDanglingSymlink, kHardLink, kFifo };
+    const auto keys = write("s.keys", "!snap x\n");
+    for (const Kind kind : {Kind::kSymlink, Kind::kDanglingSymlink, Kind::kHardLink, Kind::kFifo}) {
+        for (const std::string ext : {".png", ".txt"}) {
+            SCOPED_TRACE(static_cast<int>(kind));
+            SCOPED_TRACE(ext);
+            const fs::path out = dir_ / "o", elsewhere = dir_ / "elsewhere";
+            fs::remove_all(out);
+            fs::remove_all(elsewhere);
+            fs::create_directories(out);
+            fs::create_directories(elsewhere);
+            std::ofstream(elsewhere / "precious") << "the user's own";
+            const fs::path entry = out / ("x" + ext);
+            switch (kind) {
+            case Kind::kSymlink:
+                fs::create_symlink("../elsewhere/precious", entry);
+                break;
+            case Kind::kDanglingSymlink:
+                fs::create_symlink("../elsewhere/nothing", entry);
+                break;
+            case Kind::kHardLink:
+                fs::create_hard_link(elsewhere / "precious", entry);
+                break;
+            case Kind::kFifo:
+                ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0);
+                break;
+            }
+            const Result r =
+                run(keys.string() + " " + out.string(), Shell{"", "timeout 30", "", ""});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(slurp(elsewhere / "precious"), "the user's own");
+            EXPECT_EQ(entries(elsewhere), std::set<std::string>{"precious"});
+            for (const std::string e : {".png", ".txt"}) {
+                ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(out / ("x" + e)))) << e;
+            }
+            EXPECT_EQ(slurp(out / "x.txt").size(), 25u * 81u);
+            EXPECT_EQ(entries(out), (std::set<std::string>{"x.png", "x.txt"}));
+        }
+    }
+}
+
+TEST_F(RunnerCli, TheWritabilityCheckLeavesTheUsersFilesAlone) {
+    // A file, a link and a FIFO named as the runner's check once was: all stay as they were.
+    const auto keys = write("s.keys", "!snap s\n");
+    const fs::path out = dir_ / "o";
+    fs::create_directories(out);
+    std::ofstream(dir_ / "precious") << "the user's own";
+    std::ofstream(out / ".tsbox-script-probe") << "mine";
+    fs::create_symlink("../precious", out / "link");
+    ASSERT_EQ(::mkfifo((out / "fifo").c_str(), 0644), 0);
+    const Result r = run(keys.string() + " " + out.string(), Shell{"", "timeout 30", "", ""});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(out / ".tsbox-script-probe"), "mine");
+    EXPECT_EQ(slurp(dir_ / "precious"), "the user's own");
+    EXPECT_TRUE(fs::is_symlink(out / "link"));
+    EXPECT_EQ(fs::status(out / "fifo").type(), fs::file_type::fifo);
+    EXPECT_EQ(entries(out),
+              (std::set<std::string>{".tsbox-script-probe", "fifo", "link", "s.png", "s.txt"}));
+}
+
+TEST_F(RunnerCli, AFailedWriteLeavesTheOldPairAndStopsTheRun) {
+    // A limit on file size (with SIGXFSZ ignored) fails writes as a full disk does, and needs no
+    // privilege: a text file (2,025 bytes) fits in 2,048 bytes, the PNG of a design does not.
+    const Shell full{"trap '' XFSZ;", "prlimit --fsize=2048", "", ""};
+    const fs::path out = dir_ / "o";
+    const auto keys = write("s.keys", "<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n"
+                                      "<Enter>\n!snap a\n<F1>\n!snap b\n");
+    ASSERT_EQ(run(keys.string() + " " + (dir_ / "unlimited").string()).status, 0);
+    ASSERT_GT(fs::file_size(dir_ / "unlimited" / "a.png"), 2048u);
+    Result r = run(keys.string() + " " + out.string(), full);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "tsbox-script: cannot write " + (out / "a.png").string() + ": File too large\n");
+    EXPECT_TRUE(entries(out).empty()); // no half pair, no temporary file, no b
+
+    // Over a good pair: the old pair stays, whole.
+    const auto old = write("old.keys", "<F1>\n2<Enter>\n!snap a\n");
+    ASSERT_EQ(run(old.string() + " " + out.string()).status, 0);
+    const std::string oldPng = slurp(out / "a.png"), oldText = slurp(out / "a.txt");
+    r = run(keys.string() + " " + out.string(), full);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(slurp(out / "a.png"), oldPng);
+    EXPECT_EQ(slurp(out / "a.txt"), oldText);
+    EXPECT_EQ(entries(out), (std::set<std::string>{"a.png", "a.txt"}));
+
+    // A text file that cannot be put in place (a directory has its name): the new picture is
+    // taken back, the old one stays.
+    fs::remove(out / "a.txt");
+    fs::create_directory(out / "a.txt");
+    r = run(keys.string() + " " + out.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "tsbox-script: cannot write " + (out / "a.txt").string() + ": Is a directory\n");
+    EXPECT_EQ(slurp(out / "a.png"), oldPng);
+    EXPECT_EQ(entries(out), (std::set<std::string>{"a.png", "a.txt"}));
+}
+
+TEST_F(RunnerCli, ASignalDuringSnapshotsLeavesAWholePairAndNoTemporaryFile) {
+    const fs::path out = dir_ / "o", reference = dir_ / "reference";
+    // The old pair: a vented design's screen; the new one: the start-up screen, many times.
+    const auto old = write("old.keys", "<F1>\n2<Enter>\n!snap s\n");
+    ASSERT_EQ(run(old.string() + " " + reference.string()).status, 0);
+    const std::string oldPng = slurp(reference / "s.png"), oldText = slurp(reference / "s.txt");
+    std::string many;
+    for (int i = 0; i < 4000; ++i) many += "!snap s\n";
+    const auto keys = write("many.keys", many);
+    ASSERT_EQ(run(write("one.keys", "!snap s\n").string() + " " + (dir_ / "new").string()).status,
+              0);
+    const std::string newPng = slurp(dir_ / "new" / "s.png"),
+                      newText = slurp(dir_ / "new" / "s.txt");
+    ASSERT_NE(oldPng, newPng);
+
+    int trial = 0;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (int i = 0; i < 6; ++i, ++trial) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + ", trial " + std::to_string(i));
+            fs::remove_all(out);
+            fs::create_directories(out);
+            fs::copy_file(reference / "s.png", out / "s.png");
+            fs::copy_file(reference / "s.txt", out / "s.txt");
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                for (int s : {SIGTERM, SIGINT, SIGHUP}) ::signal(s, SIG_DFL);
+                const int devNull = ::open("/dev/null", O_RDWR);
+                ::dup2(devNull, 0);
+                ::dup2(devNull, 1);
+                ::dup2(devNull, 2);
+                ::execl(TSBOX_SCRIPT_BIN, "tsbox-script", keys.c_str(), out.c_str(),
+                        static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 + 7 * trial));
+            ::kill(pid, signal);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status)) << status; // ended by the signal, as usual
+            EXPECT_EQ(WTERMSIG(status), signal);
+            EXPECT_EQ(entries(out), (std::set<std::string>{"s.png", "s.txt"}));
+            const std::string png = slurp(out / "s.png"), text = slurp(out / "s.txt");
+            EXPECT_TRUE((png == oldPng && text == oldText) || (png == newPng && text == newText));
+        }
+    }
 }
 
 } // namespace
