@@ -1,18 +1,22 @@
 // tsbox-script SCRIPT OUTDIR: runs the enclosure designer without a window, typing the keys of
 // a key script and writing the snapshots it asks for into OUTDIR.
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <unistd.h>
 
 #include "console/console.h"
 #include "console/headless.h"
 #include "console/key_script.h"
 #include "console/runner/output_directory.h"
+#include "console/runner/runner_io.h"
 #include "core/program.h"
 
 namespace {
@@ -20,55 +24,65 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr int kFaultStatus = 70;
 
-bool readAll(std::istream& in, std::string& text) {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// One line on standard error; whatever it quotes is shown harmlessly.
+void report(std::string_view message) {
+    std::cerr << tsbox::printable(message) << '\n' << std::flush;
 }
 
-} // namespace
+// Reads the script named on the command line; false (after saying why) when it cannot.
+bool readScriptText(const std::string& name, std::string& text) {
+    int fd = 0;
+    if (name != "-") {
+        fd = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            report("tsbox-script: " + name + ": cannot read the script: " + std::strerror(errno));
+            return false;
+        }
+    }
+    const tsbox::ScriptRead read = tsbox::readScript(fd, text);
+    if (fd != 0) ::close(fd);
+    switch (read.status) {
+    case tsbox::ScriptRead::Status::kOk:
+        return true;
+    case tsbox::ScriptRead::Status::kTooLarge:
+        report(name + ": script too large (limit 64 MiB)");
+        return false;
+    case tsbox::ScriptRead::Status::kFailed:
+        report(name == "-" ? "tsbox-script: cannot read standard input: " +
+                                 std::string(std::strerror(read.error))
+                           : "tsbox-script: " + name +
+                                 ": cannot read the script: " + std::strerror(read.error));
+        return false;
+    }
+    return false;
+}
 
-int main(int argc, char** argv) {
+int runScript(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: tsbox-script SCRIPT OUTDIR   (SCRIPT may be - for standard input)\n";
+        report("usage: tsbox-script SCRIPT OUTDIR   (SCRIPT may be - for standard input)");
         return kUsageStatus;
     }
     const std::string scriptName = argv[1];
-    const std::filesystem::path outDir = argv[2];
-    std::string text;
-    if (scriptName == "-") {
-        if (!readAll(std::cin, text)) {
-            std::cerr << "tsbox-script: cannot read standard input\n";
-            return kUsageStatus;
-        }
-    } else {
-        std::error_code ec;
-        if (std::filesystem::is_directory(scriptName, ec)) {
-            std::cerr << "tsbox-script: " << scriptName << ": is a directory\n";
-            return kUsageStatus;
-        }
-        std::ifstream in(scriptName, std::ios::binary);
-        if (!in || !readAll(in, text)) {
-            std::cerr << "tsbox-script: " << scriptName << ": cannot read the script\n";
-            return kUsageStatus;
-        }
-    }
-    auto parsed = tsbox::parseKeyScript(text);
-    text = std::string(); // the parsed form is all the run needs
+    const std::string outDir = argv[2];
+    tsbox::ParsedScript parsed;
+    {
+        std::string text;
+        if (!readScriptText(scriptName, text)) return kUsageStatus;
+        parsed = tsbox::parseKeyScript(text);
+    } // the text is no longer needed
     if (auto* error = std::get_if<tsbox::ScriptError>(&parsed)) {
-        std::cerr << scriptName << ":" << error->line << ": " << error->message << "\n";
+        report(scriptName + ":" + std::to_string(error->line) + ": " + error->message);
         return kUsageStatus;
     }
-    {
-        std::error_code ec;
-        std::filesystem::create_directories(outDir, ec);
-        if (ec || !std::filesystem::is_directory(outDir)) {
-            std::cerr << "tsbox-script: cannot create output directory " << outDir.string()
-                      << (ec ? ": " + ec.message() : std::string()) << "\n";
-            return kUsageStatus;
-        }
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (ec || !std::filesystem::is_directory(outDir)) {
+        report("tsbox-script: cannot create output directory " + outDir +
+               (ec ? ": " + ec.message() : std::string()));
+        return kUsageStatus;
     }
     try {
-        const tsbox::OutputDirectory directory(outDir.string());
+        const tsbox::OutputDirectory directory(outDir);
         directory.checkWritable();
         tsbox::OutputDirectory::removeTemporariesOnSignals();
         tsbox::HeadlessPresentation presentation(
@@ -80,13 +94,24 @@ int main(int argc, char** argv) {
         tsbox::Console console(presentation);
         return tsbox::runProgram(console);
     } catch (const tsbox::OutputError& error) {
-        std::cerr << "tsbox-script: " << error.what() << "\n";
-        return kUsageStatus;
-    } catch (const tsbox::ConsoleFault& fault) {
-        std::cerr << "tsbox-script: internal fault: " << fault.what() << "\n";
-        return kFaultStatus;
-    } catch (const std::exception& e) {
-        std::cerr << "tsbox-script: " << e.what() << "\n";
+        report(std::string("tsbox-script: ") + error.what());
         return kUsageStatus;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return runScript(argc, argv);
+    } catch (const std::bad_alloc&) {
+        report("tsbox-script: out of memory");
+    } catch (const tsbox::ConsoleFault& fault) {
+        report(std::string("tsbox-script: internal fault: ") + fault.what());
+    } catch (const std::exception& e) {
+        report(std::string("tsbox-script: internal fault: ") + e.what());
+    } catch (...) {
+        report("tsbox-script: internal fault");
+    }
+    return kFaultStatus;
 }

@@ -1,5 +1,8 @@
 #include "console/headless.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "console/console.h"
 
 namespace tsbox {
@@ -21,6 +24,16 @@ void HeadlessPresentation::waitForInput(Console& console) {
     const auto keys = next_.keys();
     next_.next();
     for (const Key& key : keys) console.keyDown(key);
+}
+
+void HeadlessPresentation::beep() {
+    errno = 0;
+    out_ << "beep\n" << std::flush;
+    if (!out_) {
+        const int error = errno;
+        throw OutputError(std::string("cannot write standard output") +
+                          (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+    }
 }
 
 } // namespace tsbox

@@ -33,7 +33,8 @@ class HeadlessPresentation : public Presentation {
 
     void waitForInput(Console& console) override;
     void pollInput(Console&) override {}
-    void beep() override { out_ << "beep\n" << std::flush; }
+    // Throws OutputError when the line cannot be written.
+    void beep() override;
 
     std::size_t waits() const { return waits_; }
 

@@ -41,6 +41,8 @@ struct Shell {
     std::string out; // a file, or empty for the test's out.txt
 };
 
+constexpr std::size_t kLimit = 64u * 1024u * 1024u;
+
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -182,15 +184,6 @@ TEST_F(RunnerCli, OutputDirectoryIsCreatedOrRefused) {
     EXPECT_NE(r.err.find("cannot create output directory"), std::string::npos);
 }
 
-TEST_F(RunnerCli, TheLongestSnapshotNameIsAFileName) {
-    const std::string name(251, 'n'); // with ".png", 255 bytes
-    const auto keys = write("s.keys", "!snap " + name + "\n");
-    const Result r = run(keys.string() + " " + (dir_ / "o").string());
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(fs::exists(dir_ / "o" / (name + ".png")));
-    EXPECT_TRUE(fs::exists(dir_ / "o" / (name + ".txt")));
-}
-
 TEST_F(RunnerCli, SnapshotFilesDecodeToThePagesPixels) {
     const std::string script = "!snap start\n<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n"
                                "<Enter>\n<Enter>\n!snap vented\n!page 1 hidden\n";
@@ -282,6 +275,171 @@ TEST_F(RunnerCli, TheWritabilityCheckLeavesTheUsersFilesAlone) {
     EXPECT_EQ(fs::status(out / "fifo").type(), fs::file_type::fifo);
     EXPECT_EQ(entries(out),
               (std::set<std::string>{".tsbox-script-probe", "fifo", "link", "s.png", "s.txt"}));
+}
+
+TEST_F(RunnerCli, TheLongestSnapshotNameIsAFileName) {
+    const std::string name(251, 'n'); // with ".png", 255 bytes
+    const auto keys = write("s.keys", "!snap " + name + "\n");
+    const Result r = run(keys.string() + " " + (dir_ / "o").string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "o" / (name + ".png")));
+    EXPECT_TRUE(fs::exists(dir_ / "o" / (name + ".txt")));
+}
+
+TEST_F(RunnerCli, AScriptOver64MiBIsRefusedAndNoMoreOfItIsRead) {
+    // Sparse files: a snapshot, then a comment that runs to the end of the file.
+    auto script = [&](const std::string& name, std::size_t size) {
+        const fs::path p = write(name, "!snap ok\n#");
+        fs::resize_file(p, size);
+        return p;
+    };
+    const fs::path atLimit = script("at-limit.keys", kLimit);
+    const fs::path over = script("over.keys", kLimit + 1);
+    struct Case {
+        std::string script; // a file, or "-" for standard input
+        fs::path in;
+        bool accepted;
+    };
+    const std::string out = (dir_ / "o").string();
+    const Case cases[] = {
+        {atLimit.string(), "", true},
+        {over.string(), "", false},
+        {"-", atLimit, true},
+        {"-", over, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script + " " + c.in.string());
+        fs::remove_all(dir_ / "o");
+        const Result r = run(c.script + " " + out, Shell{"", "", c.in.string(), ""});
+        if (c.accepted) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(fs::exists(dir_ / "o" / "ok.png"));
+        } else {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, c.script + ": script too large (limit 64 MiB)\n");
+            EXPECT_FALSE(fs::exists(dir_ / "o"));
+        }
+    }
+    // Through a pipe the same limit holds; and an endless input is refused, not read for ever.
+    for (const auto& [from, accepted] : {std::pair{"cat '" + atLimit.string() + "'", true},
+                                         std::pair{"cat '" + over.string() + "'", false},
+                                         std::pair{std::string("cat /dev/zero"), false}}) {
+        SCOPED_TRACE(from);
+        const std::string cmd = from + " | '" + TSBOX_SCRIPT_BIN + "' - '" + out + "' 2>'" +
+                                (dir_ / "err.txt").string() + "' >/dev/null";
+        const int raw = std::system(("bash -o pipefail -c \"" + cmd + "\" ; exit $?").c_str());
+        const std::string err = slurp(dir_ / "err.txt");
+        if (accepted) {
+            EXPECT_EQ(err, "end of script\n");
+        } else {
+            EXPECT_EQ(err, "-: script too large (limit 64 MiB)\n");
+            EXPECT_NE(raw, 0);
+        }
+    }
+    // Reading stops one byte past the limit: what follows stays for the next reader.
+    const fs::path longer = script("longer.keys", kLimit + 6);
+    const std::string cmd = "{ '" + std::string(TSBOX_SCRIPT_BIN) + "' - '" + out +
+                            "' 2>/dev/null; wc -c; } <'" + longer.string() + "' >'" +
+                            (dir_ / "rest.txt").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(std::stoi(slurp(dir_ / "rest.txt")), 5);
+}
+
+TEST_F(RunnerCli, AScriptThatCannotBeReadIsAnError) {
+    const std::string out = (dir_ / "o").string();
+    Result r = run("- " + out, Shell{"", "", dir_.string(), ""}); // standard input a directory
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tsbox-script: cannot read standard input: Is a directory\n");
+    r = run(dir_.string() + " " + out);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "tsbox-script: " + dir_.string() + ": cannot read the script: Is a directory\n");
+    r = run((dir_ / "missing.keys").string() + " " + out);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(RunnerCli, MessagesShowControlBytesEscaped) {
+    struct Case {
+        std::string script;
+        std::string shown; // in the message
+    };
+    const Case cases[] = {
+        {"<F1\x1b]0;owned\x07>\n", "<F1\\x1b]0;owned\\x07>"},
+        {"!snap \x1b[2J\n", "\\x1b[2J"},
+        {"!page \x9b"
+         "1 x\n",
+         "\\x9b"
+         "1"},
+        {"!page \xc2\x9b"
+         "1 x\n",
+         "\\xc2\\x9b"
+         "1"},
+        {"!frob \x7f\x01 \xc3\xa9\n", "\\x7f\\x01 \xc3\xa9"}, // a UTF-8 letter stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const Result r = run("- " + (dir_ / "o").string(), c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+        for (char ch : r.err.substr(0, r.err.size() - 1)) {
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << r.err;
+        }
+    }
+    // The names on the command line too.
+    const Result r = run("'" + (dir_ / "a\x1b[2Jb").string() + "' " + (dir_ / "o").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("a\\x1b[2Jb"), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerCli, BeepsThatCannotBeWrittenStopTheRun) {
+    // Up in an entry line beeps; the snapshot after it is never taken.
+    write("stdin.txt", "<F1>\n<Up>\n!snap after\n<Up>\n");
+    const Result r = run("- " + (dir_ / "o").string(), Shell{"", "", "", "/dev/full"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tsbox-script: cannot write standard output: No space left on device\n");
+    EXPECT_FALSE(fs::exists(dir_ / "o" / "after.png"));
+
+    // A pipe nobody reads, with SIGPIPE ignored as some shells and services start programs.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    const fs::path err = dir_ / "pipe-err.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGPIPE, SIG_IGN);
+        const int in = ::open((dir_ / "stdin.txt").c_str(), O_RDONLY);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(in, 0);
+        ::dup2(fds[1], 1);
+        ::dup2(e, 2);
+        const std::string out = (dir_ / "o2").string();
+        ::execl(TSBOX_SCRIPT_BIN, "tsbox-script", "-", out.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(slurp(err), "tsbox-script: cannot write standard output: Broken pipe\n");
+}
+
+TEST_F(RunnerCli, RunningOutOfMemoryIsAnInternalFault) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    // 48 MB of script under a 40 MB address-space limit.
+    std::string lines;
+    lines.reserve(48u << 20);
+    while (lines.size() < (48u << 20)) lines += "1\n";
+    const fs::path big = write("big.keys", lines);
+    const Result r =
+        run(big.string() + " " + (dir_ / "o").string(), Shell{"ulimit -v 40000;", "", "", ""});
+    EXPECT_EQ(r.status, 70);
+    EXPECT_EQ(r.err, "tsbox-script: out of memory\n");
+#endif
 }
 
 TEST_F(RunnerCli, AFailedWriteLeavesTheOldPairAndStopsTheRun) {
