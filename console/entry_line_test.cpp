@@ -12,6 +12,8 @@
 namespace tsbox {
 namespace {
 
+const std::string kBlank(Page::kColumns, ' ');
+
 struct EntryResult {
     float value = 0;
     int integer = 0;
@@ -198,6 +200,80 @@ TEST(EntryLine, LongTextRunsOntoTheNextRowAndScrollsFromRow24) {
     EXPECT_EQ(r.row(23), std::string(80, '0'));
     EXPECT_EQ(r.row(24), std::string(80, ' '));
     EXPECT_EQ(r.cursorRow, 24);
+}
+
+// A text that reaches column 80 exactly: "N ", then "1", blanks, and a last character in column
+// 80 (it reads as 12).
+std::string toColumn80() {
+    return "1" + std::string(76, ' ') + "2";
+}
+
+TEST(EntryLine, AShortenedTextEndsRightAfterItsLastCharacter) {
+    // However the text came to end in column 80, the cursor stands after it, in column 81 of
+    // that row, and Enter's line end moves down one row only.
+    const std::string typed = toColumn80();
+    const std::string straight = typed + "<Enter>\n";
+    for (const std::string& edited : {
+             typed + "3<BS><Enter>\n",
+             typed + "34<BS><BS><Enter>\n",
+             typed + "3<Left><Del><Enter>\n",
+             typed + "3<Left><Ctrl+End><Enter>\n",
+             typed + "3<BS><Home><End><Enter>\n",
+             "0" + typed + "<Home><Del><End><Enter>\n",
+         }) {
+        SCOPED_TRACE(edited);
+        for (const bool stayOnRow : {false, true}) {
+            const EntryResult want = enter(straight, false, 20, 1, "N ", stayOnRow);
+            const EntryResult got = enter(edited, false, 20, 1, "N ", stayOnRow);
+            EXPECT_EQ(got.value, 12.0f);
+            EXPECT_EQ(got.row(20), want.row(20));
+            EXPECT_EQ(got.row(21), kBlank);
+            EXPECT_EQ(got.cursorRow, stayOnRow ? 20 : 21);
+            EXPECT_EQ(got.cursorColumn, stayOnRow ? 81 : 1);
+            EXPECT_EQ(want.cursorRow, got.cursorRow);
+            EXPECT_EQ(want.cursorColumn, got.cursorColumn);
+        }
+    }
+}
+
+TEST(EntryLine, AnEmptiedTextEndsWhereTheEntryOpened) {
+    // A prompt that fills its row opens the entry past the end of the row; a text typed and
+    // removed again leaves the cursor there, as an empty entry does.
+    const std::string prompt(80, 'P');
+    for (const char* keys : {"<Enter>\n", "5<BS><Enter>\n", "56<Esc><Enter>\n",
+                             "5<Home><Del><Enter>\n", "5<Home><Ctrl+End><Enter>\n"}) {
+        SCOPED_TRACE(keys);
+        const EntryResult r = enter(keys, false, 20, 1, prompt, true);
+        EXPECT_EQ(r.value, 0.0f);
+        EXPECT_EQ(r.cursorRow, 20);
+        EXPECT_EQ(r.cursorColumn, 81);
+        EXPECT_EQ(r.row(21), kBlank);
+    }
+}
+
+TEST(EntryLine, AShortenedTextOnRow24ScrollsNoMoreThanItsLongerFormDid) {
+    // The longer text ran onto a new row and scrolled once; deleting back does not undo that,
+    // and Enter's line end after the shortened text, now on row 23, scrolls no further.
+    const std::string typed = toColumn80();
+    for (const std::string& keys :
+         {typed + "<Enter>", typed + "3<BS><Enter>", typed + "34<Left><Left><Ctrl+End><Enter>"}) {
+        SCOPED_TRACE(keys);
+        auto parsed = parseKeyScript(keys + "\n");
+        std::ostringstream out, err;
+        HeadlessPresentation p(
+            std::get<0>(parsed), [](const std::string&, const Page&) {}, out, err);
+        Console console(p);
+        console.selectPages(0, 0);
+        console.plotPoint(300, 100);
+        console.moveCursor(24, 1);
+        EXPECT_EQ(console.readNumber("N ", false, false), 12.0f);
+        EXPECT_TRUE(console.page(0).pixel(300, 86));
+        std::string text;
+        for (int col = 1; col <= Page::kColumns; ++col) text += console.page(0).textAt(23, col);
+        EXPECT_EQ(text, "N " + typed);
+        EXPECT_EQ(console.cursorRow(), 24);
+        EXPECT_EQ(console.cursorColumn(), 1);
+    }
 }
 
 TEST(EntryLine, IntegerKindRoundsHalvesToEven) {

@@ -99,6 +99,28 @@ TEST(PortDimensions, EntriesStandOnTheirRows) {
     EXPECT_EQ(run.snap("s").cursorColumn, 64);
 }
 
+TEST(PortDimensions, AHeightShortenedToEndInColumn80LeavesNoBlankRow) {
+    // "Port Height=" and a text that ends in column 80, typed straight or with one character
+    // more taken back: either way "Port Width=" stands on the next row and nothing scrolls.
+    std::string height(68, ' ');
+    height.front() = '0';
+    height.back() = '4';
+    for (const char* edit :
+         {"", "3<BS>", "3<Left><Del>", "3<Left><Ctrl+End>", "3<BS><Home><End>", "34<BS><BS>"}) {
+        const auto run = runScript("!snap frame\n<F5>\n2<Enter>\n30<Enter>\n" + height + edit +
+                                   "<Enter>\n!snap height\n0<Enter>\n!snap done\n");
+        EXPECT_EQ(run.row("height", 21), "Port Height=" + height) << edit;
+        EXPECT_EQ(run.row("height", 22), testing::paddedRow("Port Width=")) << edit;
+        EXPECT_EQ(run.row("height", 23), kBlankRow) << edit;
+        EXPECT_EQ(run.row("done", 22), testing::paddedRow("Port Width=0")) << edit;
+        EXPECT_EQ(run.row("done", 23),
+                  testing::paddedRow("Port Is A 4 Inch Tube,16.20 Inches Long"))
+            << edit;
+        EXPECT_EQ(run.row("done", 24), testing::paddedRow(kPrompt)) << edit;
+        EXPECT_EQ(run.row("done", 19), run.row("frame", 19)) << edit;
+    }
+}
+
 TEST(PortDimensions, StoredQuantitiesOfTheWorkedTube) {
     auto rec = runRecordingPort(port("2", "30", "4", "0") + "<Enter>\n");
     EXPECT_EQ(rec.state.roundPort, 1);

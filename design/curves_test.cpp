@@ -47,6 +47,33 @@ TEST(DesignCurves, TheAccuracySetsTheColumnsOfTheSweep) {
     EXPECT_EQ(sweepColumns(19).back(), 705);
 }
 
+TEST(DesignCurves, AnAccuracyShortenedToEndInColumn80IsRefusedAsItsStraightFormIs) {
+    // Row 24 is full after the prompt and a text that ends in column 80; one character more ran
+    // onto a new row and scrolled once. Taken back, the text is refused exactly as the same text
+    // typed straight: "Redo from start" right under it and the graph two rows up, not three.
+    const std::string prompt = "Accuracy of graph (0-20) 20 is default ";
+    std::string text(41, ' ');
+    text.front() = 'x';
+    text.back() = '2';
+    const std::string start = "!snap frame\n<F2>\n2<Enter>\n.4<Enter>\n30<Enter>\n1<Enter>\n";
+    const auto straight = runDesigns(start + text + "<Enter>\n!snap refused\n");
+    EXPECT_EQ(straight.row("refused", 22), prompt + text);
+    EXPECT_EQ(straight.row("refused", 23), testing::paddedRow("Redo from start"));
+    EXPECT_EQ(straight.row("refused", 24), testing::paddedRow(prompt));
+    EXPECT_EQ(straight.row("refused", 17), straight.row("frame", 19));
+    for (const char* edit : {"3<BS>", "3<Left><Del>", "3<Left><Ctrl+End>", "3<BS><Home><End>"}) {
+        const auto run =
+            runDesigns(start + text + edit + "<Enter>\n!snap refused\n<Enter>\n!snap done\n");
+        for (int r = 1; r <= 25; ++r) {
+            EXPECT_EQ(run.row("refused", r), straight.row("refused", r)) << edit << " row " << r;
+        }
+        EXPECT_TRUE(differences(run.run.snap("refused"), straight.run.snap("refused")).empty())
+            << edit;
+        EXPECT_EQ(run.row("done", 24), testing::paddedRow(prompt + " 20")) << edit;
+        EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << edit;
+    }
+}
+
 TEST(DesignCurves, LevelsFromMinus15ToPlus9DbAreDrawn) {
     struct Case {
         float level;
