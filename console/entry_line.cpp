@@ -244,28 +244,26 @@ void Console::printFailure(bool overflow) {
     printCharacters("Redo from start", Ending::kLineEnd);
 }
 
-float Console::readNumber(std::string_view prompt, bool questionMark, bool stayOnRow) {
+template <EntryNumber Number>
+Number Console::readEntry(std::string_view prompt, bool questionMark, bool stayOnRow) {
     for (;;) {
         printCharacters(prompt);
         if (questionMark) printCharacters("? ");
         const std::string text = editLine();
         if (!stayOnRow) lineEnd();
-        const SingleParse r = parseSingle(text);
+        const auto r = [&text] {
+            if constexpr (std::same_as<Number, float>) {
+                return parseSingle(text);
+            } else {
+                return parseInt16(text);
+            }
+        }();
         if (r.status == ParseStatus::kOk) return r.value;
         printFailure(r.status == ParseStatus::kOverflow);
     }
 }
 
-std::int16_t Console::readInteger(std::string_view prompt, bool questionMark, bool stayOnRow) {
-    for (;;) {
-        printCharacters(prompt);
-        if (questionMark) printCharacters("? ");
-        const std::string text = editLine();
-        if (!stayOnRow) lineEnd();
-        const Int16Parse r = parseInt16(text);
-        if (r.status == ParseStatus::kOk) return r.value;
-        printFailure(r.status == ParseStatus::kOverflow);
-    }
-}
+template float Console::readEntry<float>(std::string_view, bool, bool);
+template std::int16_t Console::readEntry<std::int16_t>(std::string_view, bool, bool);
 
 } // namespace tsbox
