@@ -49,13 +49,13 @@ void boxDimensions(Session& s) {
         bool proportioned = false;
         for (;;) {
             s.servicePoint();
-            d.firstDimension = s.readNumber("1st Dimension ", false, true);
+            s.readNumber(d.firstDimension, "1st Dimension ", false, true);
             if (d.firstDimension == 0.0f) {
                 proportioned = true;
                 break;
             }
             c.lineEnd();
-            d.secondDimension = s.readNumber("2nd Dimension ", false, false);
+            s.readNumber(d.secondDimension, "2nd Dimension ", false, false);
             if (d.secondDimension != 0.0f) break;
             c.moveCursor(21, 1);
         }

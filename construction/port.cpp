@@ -36,8 +36,8 @@ void portDimensions(Session& s) {
         c.printText(" Hz", Ending::kLineEnd);
 
         s.servicePoint();
-        d.portHeight = s.readNumber("Port Height=", false, false);
-        d.portWidth = s.readNumber("Port Width=", false, false);
+        s.readNumber(d.portHeight, "Port Height=", false, false);
+        s.readNumber(d.portWidth, "Port Width=", false, false);
 
         // A width of 0 makes the height the diameter of a round tube.
         s.servicePoint();

@@ -40,7 +40,8 @@ TEST(GlobalCommands, F9ShowsTheSparePageAndPreparesTheOldOne) {
     HandlerTable t = functionKeyTable();
     t[0] = [](Session& s) {
         s.console.moveCursor(21, 1);
-        s.readNumber("scribble ", false, false);
+        float typed = 0;
+        s.readNumber(typed, "scribble ", false, false);
         s.console.plotPoint(301, 101);
         backToMainLoop();
     };
@@ -106,7 +107,8 @@ TEST(GlobalCommands, F9DuringAnEntryClearsAfterEnterAndAbandonsTheCalculation) {
     HandlerTable t = functionKeyTable();
     t[0] = [&continued](Session& s) {
         s.console.moveCursor(20, 1);
-        s.readNumber("Vas ", false, false);
+        float typed = 0;
+        s.readNumber(typed, "Vas ", false, false);
         continued = true;
         backToMainLoop();
     };
@@ -119,7 +121,10 @@ TEST(GlobalCommands, F9DuringAnEntryClearsAfterEnterAndAbandonsTheCalculation) {
 
 TEST(GlobalCommands, CtrlCInAnEntryEndsTheRunWith130) {
     HandlerTable t = functionKeyTable();
-    t[0] = [](Session& s) { s.readNumber("", false, false); };
+    t[0] = [](Session& s) {
+        float typed = 0;
+        s.readNumber(typed, "", false, false);
+    };
     EXPECT_EQ(runScript("<F1>\n1<Ctrl+C>\n<F10>\n", &t).status, 130);
 }
 

@@ -19,7 +19,7 @@ void clearPromptArea(Session& s) {
 void enterKeepingPrevious(Session& s, int row, std::string_view prompt, int echoColumn,
                           std::string_view format, float& entry, float& kept) {
     for (;;) {
-        entry = s.readNumber(prompt, false, false);
+        s.readNumber(entry, prompt, false, false);
         if (entry != 0.0f) {
             kept = entry;
             return;
@@ -35,7 +35,7 @@ void enterKeepingPrevious(Session& s, int row, std::string_view prompt, int echo
 
 void enterKeepingPreviousSameLine(Session& s, std::string_view prompt, std::string_view format,
                                   float& entry, float& kept) {
-    entry = s.readNumber(prompt, false, true);
+    s.readNumber(entry, prompt, false, true);
     if (entry == 0.0f) {
         s.console.printFormatted(format, kept);
     } else {

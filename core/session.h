@@ -50,16 +50,14 @@ class Session {
         console.pollInput();
         return keys.service(*this);
     }
-    // An entry line followed by its service point.
-    float readNumber(std::string_view prompt, bool questionMark, bool stayOnRow) {
-        const float v = console.readNumber(prompt, questionMark, stayOnRow);
+    // An entry line that is a step of the program: the number is stored into the field the step
+    // names, and only then comes the service point after it, so a handler started there finds
+    // it stored. The field's type is the entry's kind: a single, or a 16-bit integer. What a
+    // later step does with the number (keep the previous value, replace 0) is the caller's.
+    template <EntryNumber Number>
+    void readNumber(Number& into, std::string_view prompt, bool questionMark, bool stayOnRow) {
+        into = console.readEntry<Number>(prompt, questionMark, stayOnRow);
         servicePoint();
-        return v;
-    }
-    std::int16_t readInteger(std::string_view prompt, bool questionMark, bool stayOnRow) {
-        const std::int16_t v = console.readInteger(prompt, questionMark, stayOnRow);
-        servicePoint();
-        return v;
     }
 
     DesignState state;

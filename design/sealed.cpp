@@ -25,14 +25,15 @@ void sealedDesign(Session& s) {
     s.servicePoint();
     enterDriverParameters(s);
 
-    // The volume is always taken in cubic feet and must be typed: 0 asks again.
+    // The volume is always taken in cubic feet and must be typed: 0 asks again. A 0 is stored
+    // like any other entry, over the volume that was there.
     s.servicePoint();
     do {
         c.moveCursor(23, 1);
         c.printText("Vb (volume) ");
         c.printText(d.cuFtLabel);
         c.printText("=");
-        d.vb = s.readNumber("", false, true);
+        s.readNumber(d.vb, "", false, true);
     } while (d.vb == 0.0f);
 
     s.servicePoint();

@@ -26,12 +26,14 @@ void ventedDesign(Session& s) {
     s.servicePoint();
     enterDriverParameters(s);
 
-    // The volume is always taken in cubic feet; 0 or an empty line means the optimum.
+    // The volume is always taken in cubic feet; 0 or an empty line means the optimum. The entry
+    // stores what was typed; the optimum takes the place of 0 only after the entry's service
+    // point, so a key serviced there finds the 0.
     s.servicePoint();
     c.printText("Vb (volume) hit return for optimum volume ");
     c.printText(d.cuFtLabel);
     c.printText("=");
-    d.vb = s.readNumber("", false, true);
+    s.readNumber(d.vb, "", false, true);
     if (d.vb == 0.0f) {
         d.vb = static_cast<float>(std::pow(wide(d.qts), wide(2.87f)) * 15 * wide(d.vas));
     }
@@ -44,11 +46,12 @@ void ventedDesign(Session& s) {
     s.servicePoint();
     d.f3 = static_cast<float>(std::pow(wide(d.vas) / wide(d.vb), 0.5) * wide(d.fs));
 
-    // The tuning: 0 or an empty line means the one that suits the volume.
+    // The tuning: 0 or an empty line means the one that suits the volume (again only after the
+    // entry's service point).
     s.servicePoint();
     c.moveCursor(21, 60);
     c.printText("Tune port to ");
-    d.fb = s.readNumber("", true, true);
+    s.readNumber(d.fb, "", true, true);
     if (d.fb == 0.0f) {
         d.fb = static_cast<float>(std::pow(wide(d.vas) / wide(d.vb), wide(0.32f)) * wide(d.fs));
     }

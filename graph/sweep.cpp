@@ -11,7 +11,7 @@ void enterAccuracy(Session& s) {
     s.servicePoint();
     s.console.moveCursor(24, 1);
     s.servicePoint();
-    d.accuracy = s.readInteger("Accuracy of graph (0-20) 20 is default ", false, true);
+    s.readNumber(d.accuracy, "Accuracy of graph (0-20) 20 is default ", false, true);
     if (d.accuracy == 0) {
         d.accuracy = 20;
         s.console.printNumber(d.accuracy);
