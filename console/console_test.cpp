@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/headless.h"
+#include "console/runner/headless.h"
 
 namespace tsbox {
 namespace {

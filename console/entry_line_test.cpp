@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/headless.h"
-#include "console/key_script.h"
+#include "console/runner/headless.h"
+#include "console/runner/key_script.h"
 
 namespace tsbox {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/program.h"
 #include "core/session.h"
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/prompt_area.h"
 #include "core/session.h"
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {

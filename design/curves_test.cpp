@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "design/design_test_support.h"
 #include "design/responses.h"
+#include "tests/support/design_runs.h"
 
 namespace tsbox {
 namespace {
@@ -37,7 +37,7 @@ TEST(DesignCurves, TheAccuracySetsTheColumnsOfTheSweep) {
         EXPECT_EQ(run.text("done", 24, 40, 39 + static_cast<int>(shown.size())), shown)
             << c.accuracy;
         DesignState d = run.state;
-        const Page expected = withCurve(run.run.snap("frame"), d, c.columns,
+        const Page expected = withCurve(run.run.snap("frame"), c.columns,
                                         [&d](float f) { return sealedResponseLevel(d, f); });
         EXPECT_TRUE(differences(run.run.snap("done"), expected).empty()) << c.accuracy;
         EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.accuracy;
@@ -58,7 +58,7 @@ TEST(DesignCurves, LevelsFromMinus15ToPlus9DbAreDrawn) {
         HandlerTable table = functionKeyTable();
         table[0] = [level = c.level](Session& s) {
             s.state.plotStep = 1;
-            plotResponse(s, [level](float) { return level; });
+            plotResponse(s, s.state, s.console, [level](float) { return level; });
             backToMainLoop();
         };
         const auto run = testing::runScript("!snap frame\n<F1>\n!snap done\n", &table);

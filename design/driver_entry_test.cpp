@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "design/design_test_support.h"
+#include "tests/support/design_runs.h"
 
 namespace tsbox {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "design/design_test_support.h"
 #include "design/responses.h"
+#include "tests/support/design_runs.h"
 
 namespace tsbox {
 namespace {
@@ -71,14 +71,14 @@ TEST(SealedDesign, CurveOfTheWorkedBox) {
     };
     for (const Point p : {Point{170, -14.98, 239}, Point{266, -6.01, 150}, Point{379, -0.84, 98}}) {
         const float level =
-            sealedResponseLevel(d, frequencyAtColumn(d, static_cast<std::int16_t>(p.x)));
+            sealedResponseLevel(d, frequencyAtColumn(static_cast<std::int16_t>(p.x)));
         EXPECT_NEAR(level, p.level, 0.005) << p.x;
-        EXPECT_EQ(rowForLevel(d, level), p.y) << p.x;
+        EXPECT_EQ(rowForLevel(level), p.y) << p.x;
         EXPECT_TRUE(done.pixel(p.x, p.y)) << p.x;
     }
     EXPECT_FALSE(frame.pixel(170, 239));
-    EXPECT_NEAR(frequencyAtColumn(d, 170), 22.2, 0.05);
-    EXPECT_TRUE(differences(done, withCurve(frame, d, sweepColumns(1), sealedLevel(d))).empty());
+    EXPECT_NEAR(frequencyAtColumn(170), 22.2, 0.05);
+    EXPECT_TRUE(differences(done, withCurve(frame, sweepColumns(1), sealedLevel(d))).empty());
 }
 
 TEST(SealedDesign, AVolumeOfZeroIsAskedAgain) {
@@ -117,8 +117,8 @@ TEST(SealedDesign, EntriesWithoutARealResultStillEndTheDesign) {
         EXPECT_EQ(run.text("done", 21, 71, 70 + static_cast<int>(qtc.size())), qtc) << c.name;
         EXPECT_EQ(run.text("done", 22, 71, 70 + static_cast<int>(fcb.size())), fcb) << c.name;
         const DesignState& d = run.state;
-        EXPECT_TRUE(differences(run.run.snap("done"), withCurve(run.run.snap("frame"), d,
-                                                                sweepColumns(1), sealedLevel(d)))
+        EXPECT_TRUE(differences(run.run.snap("done"),
+                                withCurve(run.run.snap("frame"), sweepColumns(1), sealedLevel(d)))
                         .empty())
             << c.name;
     }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "design/design_test_support.h"
 #include "design/responses.h"
+#include "tests/support/design_runs.h"
 
 namespace tsbox {
 namespace {
@@ -22,7 +22,7 @@ std::function<float(float)> ventedLevel(const DesignState& state) {
 }
 
 float levelAtColumn(const DesignState& state, int x) {
-    return ventedResponseLevel(state, frequencyAtColumn(state, static_cast<std::int16_t>(x)));
+    return ventedResponseLevel(state, frequencyAtColumn(static_cast<std::int16_t>(x)));
 }
 
 class OptimumVentedBox : public ::testing::Test {
@@ -73,14 +73,13 @@ TEST_F(OptimumVentedBox, CurveStartsAtColumn147AndSettlesOnTheZeroLine) {
                           Point{492, -0.07, 90}}) {
         const float level = levelAtColumn(state(), p.x);
         EXPECT_NEAR(level, p.level, 0.005) << p.x;
-        EXPECT_EQ(rowForLevel(state(), level), p.y) << p.x;
+        EXPECT_EQ(rowForLevel(level), p.y) << p.x;
         EXPECT_TRUE(done.pixel(p.x, p.y)) << p.x;
     }
-    EXPECT_NEAR(frequencyAtColumn(state(), 147), 19.28, 0.005);
-    EXPECT_NEAR(frequencyAtColumn(state(), 211), 28.55, 0.005);
+    EXPECT_NEAR(frequencyAtColumn(147), 19.28, 0.005);
+    EXPECT_NEAR(frequencyAtColumn(211), 28.55, 0.005);
     // Every column of the sweep, and nothing else.
-    EXPECT_TRUE(differences(done, withCurve(frame, state(), sweepColumns(1), ventedLevel(state())))
-                    .empty());
+    EXPECT_TRUE(differences(done, withCurve(frame, sweepColumns(1), ventedLevel(state()))).empty());
 }
 
 TEST(VentedDesign, TypedVolumeAndTuning) {
@@ -146,7 +145,7 @@ TEST(VentedDesign, ColumnsAboveNineDbSetNoPoint) {
     EXPECT_TRUE(done.pixel(319, 0));
     EXPECT_TRUE(done.pixel(363, 1));
     EXPECT_FALSE(frame.pixel(363, 1));
-    EXPECT_TRUE(differences(done, withCurve(frame, d, sweepColumns(1), ventedLevel(d))).empty());
+    EXPECT_TRUE(differences(done, withCurve(frame, sweepColumns(1), ventedLevel(d))).empty());
 }
 
 TEST(VentedDesign, EntriesWithoutARealResultStillEndTheDesign) {
@@ -183,8 +182,8 @@ TEST(VentedDesign, EntriesWithoutARealResultStillEndTheDesign) {
         EXPECT_EQ(run.text("done", 20, 73, 72 + static_cast<int>(cutOff.size())), cutOff) << c.name;
         EXPECT_EQ(run.text("done", 21, 73, 72 + static_cast<int>(tuned.size())), tuned) << c.name;
         const DesignState& d = run.state;
-        EXPECT_TRUE(differences(run.run.snap("done"), withCurve(run.run.snap("frame"), d,
-                                                                sweepColumns(1), ventedLevel(d)))
+        EXPECT_TRUE(differences(run.run.snap("done"),
+                                withCurve(run.run.snap("frame"), sweepColumns(1), ventedLevel(d)))
                         .empty())
             << c.name;
     }

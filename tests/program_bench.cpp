@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "console/number_format.h"
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace {
 

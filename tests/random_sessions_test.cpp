@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {

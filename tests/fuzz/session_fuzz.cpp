@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless.h"
-#include "console/key_script.h"
+#include "console/runner/headless.h"
+#include "console/runner/key_script.h"
 #include "core/program.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/program.h"
 #include "core/session.h"
 #include "graph/sweep.h"
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox::testing {
 
@@ -74,12 +74,12 @@ inline std::vector<Point> differences(const Page& a, const Page& b, int firstX =
 }
 
 // The frame with the points a sweep over `columns` sets for `levelAt`, as the graph draws them.
-inline Page withCurve(Page frame, const DesignState& state, const std::vector<int>& columns,
+inline Page withCurve(Page frame, const std::vector<int>& columns,
                       const std::function<float(float)>& levelAt) {
     for (int x : columns) {
-        const float level = levelAt(frequencyAtColumn(state, static_cast<std::int16_t>(x)));
-        if (levelIsDrawn(state, level) && x < Page::kWidth) {
-            frame.setPixel(x, rowForLevel(state, level), true);
+        const float level = levelAt(frequencyAtColumn(static_cast<std::int16_t>(x)));
+        if (levelIsDrawn(level) && x < Page::kWidth) {
+            frame.setPixel(x, rowForLevel(level), true);
         }
     }
     return frame;
