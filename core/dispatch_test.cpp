@@ -11,7 +11,7 @@
 namespace tsbox {
 namespace {
 
-using testing::runScript;
+using test_support::runScript;
 
 // Handlers that write what they do into a log.
 struct Log {

@@ -3,20 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "console/runner/headless.h"
+#include "tests/support/headless_console.h"
 
 namespace tsbox {
 namespace {
 
 DesignState startedState() {
-    std::ostringstream out, err;
-    HeadlessPresentation p(
-        {}, [](const std::string&, const Page&) {}, out, err);
-    Console console(p);
+    test_support::HeadlessConsole h;
     DesignState d;
-    startUp(d, console);
+    startUp(d, h.console);
     return d;
 }
 

@@ -12,11 +12,11 @@
 namespace tsbox {
 namespace {
 
-using testing::addedPoints;
-using testing::differences;
-using testing::runDesigns;
-using testing::sweepColumns;
-using testing::withCurve;
+using test_support::addedPoints;
+using test_support::differences;
+using test_support::runDesigns;
+using test_support::sweepColumns;
+using test_support::withCurve;
 
 TEST(DesignCurves, TheAccuracySetsTheColumnsOfTheSweep) {
     struct Case {
@@ -61,7 +61,7 @@ TEST(DesignCurves, LevelsFromMinus15ToPlus9DbAreDrawn) {
             plotResponse(s, s.state, s.console, [level](float) { return level; });
             backToMainLoop();
         };
-        const auto run = testing::runScript("!snap frame\n<F1>\n!snap done\n", &table);
+        const auto run = test_support::runScript("!snap frame\n<F1>\n!snap done\n", &table);
         const auto points = addedPoints(run.snap("done"), run.snap("frame"));
         EXPECT_EQ(points.empty(), c.row < 0) << c.level;
         for (const auto& p : points) EXPECT_EQ(p.second, c.row) << c.level;

@@ -10,9 +10,9 @@
 namespace tsbox {
 namespace {
 
-using testing::addedPoints;
-using testing::differences;
-using testing::runDesigns;
+using test_support::addedPoints;
+using test_support::differences;
+using test_support::runDesigns;
 
 std::string maxOutputScript(const std::string& xmax, const std::string& diameter,
                             const std::string& power, const std::string& sensitivity) {
@@ -148,7 +148,7 @@ TEST(MaximumOutput, EntriesWithoutARealLevelStillEndTheRun) {
          }) {
         const auto run = runDesigns(maxOutputScript(c.xmax, c.diameter, c.power, c.sensitivity));
         EXPECT_EQ(run.run.status, 0) << c.name;
-        EXPECT_EQ(run.designsEnded, 1) << c.name;
+        EXPECT_EQ(run.handlersEnded, 1) << c.name;
         EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.name;
         const std::string reference = c.reference;
         EXPECT_EQ(run.text("done", 21, 71, 70 + static_cast<int>(reference.size())), reference)

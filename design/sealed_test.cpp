@@ -11,10 +11,10 @@
 namespace tsbox {
 namespace {
 
-using testing::differences;
-using testing::runDesigns;
-using testing::sweepColumns;
-using testing::withCurve;
+using test_support::differences;
+using test_support::runDesigns;
+using test_support::sweepColumns;
+using test_support::withCurve;
 
 std::function<float(float)> sealedLevel(DesignState state) {
     return [state](float f) mutable { return sealedResponseLevel(state, f); };
@@ -110,7 +110,7 @@ TEST(SealedDesign, EntriesWithoutARealResultStillEndTheDesign) {
          }) {
         const auto run = runDesigns(sealedScript(c.vas, c.vb, c.qts, c.fs));
         EXPECT_EQ(run.run.status, 0) << c.name;
-        EXPECT_EQ(run.designsEnded, 1) << c.name;
+        EXPECT_EQ(run.handlersEnded, 1) << c.name;
         EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.name;
         const std::string cutOff = c.cutOff, qtc = c.qtc, fcb = c.fcb;
         EXPECT_EQ(run.text("done", 20, 71, 70 + static_cast<int>(cutOff.size())), cutOff) << c.name;

@@ -11,11 +11,11 @@
 namespace tsbox {
 namespace {
 
-using testing::addedPoints;
-using testing::differences;
-using testing::runDesigns;
-using testing::sweepColumns;
-using testing::withCurve;
+using test_support::addedPoints;
+using test_support::differences;
+using test_support::runDesigns;
+using test_support::sweepColumns;
+using test_support::withCurve;
 
 std::function<float(float)> ventedLevel(const DesignState& state) {
     return [state](float f) { return ventedResponseLevel(state, f); };
@@ -28,16 +28,16 @@ float levelAtColumn(const DesignState& state, int x) {
 class OptimumVentedBox : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        run_ = new testing::DesignRun(runDesigns(
+        run_ = new test_support::DesignRun(runDesigns(
             "!snap frame\n<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n<Enter>\n"
             "!snap done\n"));
     }
     static void TearDownTestSuite() { delete run_; }
-    static const testing::DesignRun& run() { return *run_; }
+    static const test_support::DesignRun& run() { return *run_; }
     static const DesignState& state() { return run_->state; }
-    static testing::DesignRun* run_;
+    static test_support::DesignRun* run_;
 };
-testing::DesignRun* OptimumVentedBox::run_ = nullptr;
+test_support::DesignRun* OptimumVentedBox::run_ = nullptr;
 
 TEST_F(OptimumVentedBox, VolumeTuningAndCutOffComeFromTheDriver) {
     EXPECT_NEAR(state().vb, 2.1629, 5e-5);
@@ -174,7 +174,7 @@ TEST(VentedDesign, EntriesWithoutARealResultStillEndTheDesign) {
         keys += "<Enter>\n!snap done\n";
         const auto run = runDesigns(keys);
         EXPECT_EQ(run.run.status, 0) << c.name;
-        EXPECT_EQ(run.designsEnded, 1) << c.name;
+        EXPECT_EQ(run.handlersEnded, 1) << c.name;
         EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.name;
         const std::string echo = c.volumeEcho;
         EXPECT_EQ(run.text("done", 23, 50, 49 + static_cast<int>(echo.size())), echo) << c.name;

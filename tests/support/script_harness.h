@@ -1,18 +1,16 @@
 #pragma once
 // Runs whole sessions in the test process, driven by a key script as the headless runner does,
-// and keeps the snapshots in memory for the tests to look at.
+// and keeps the snapshots in memory for the tests to look at. A recording run also keeps the
+// design state that chosen handlers leave when they go back to the main loop.
+#include <initializer_list>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/runner/headless.h"
-#include "console/runner/key_script.h"
-#include "console/runner/snapshot.h"
 #include "core/program.h"
+#include "tests/support/headless_console.h"
 
-namespace tsbox::testing {
+namespace tsbox::test_support {
 
 struct ScriptRun {
     int status = -1;
@@ -22,52 +20,56 @@ struct ScriptRun {
 
     const Page& snap(const std::string& name) const { return snaps.at(name); }
     // Text row (1..25) of a snapshot, 80 characters.
-    std::string row(const std::string& name, int r) const {
-        std::string s;
-        for (int c = 1; c <= Page::kColumns; ++c) s += snaps.at(name).textAt(r, c);
-        return s;
-    }
+    std::string row(const std::string& name, int r) const { return rowText(snaps.at(name), r); }
     // Columns first..last of a text row.
     std::string text(const std::string& name, int r, int first, int last) const {
         return row(name, r).substr(static_cast<std::size_t>(first - 1),
                                    static_cast<std::size_t>(last - first + 1));
     }
-    int beeps() const {
-        int n = 0;
-        for (std::size_t at = out.find("beep\n"); at != std::string::npos;
-             at = out.find("beep\n", at + 1)) {
-            ++n;
-        }
-        return n;
-    }
+    int beeps() const { return countBeeps(out); }
 };
-
-// A text row as the grid holds it: the text, then blanks to 80 columns.
-inline std::string paddedRow(const std::string& text) {
-    return text + std::string(Page::kColumns - text.size(), ' ');
-}
-inline const std::string kBlankRow(Page::kColumns, ' ');
 
 // Runs the script (the runner's language) against the program, or against a run with the
 // given handler table. Throws std::invalid_argument for a script that does not parse.
 inline ScriptRun runScript(std::string_view script, const HandlerTable* handlers = nullptr) {
-    auto parsed = parseKeyScript(script);
-    if (auto* e = std::get_if<ScriptError>(&parsed)) {
-        throw std::invalid_argument("line " + std::to_string(e->line) + ": " + e->message);
-    }
+    HeadlessConsole h(script);
     ScriptRun run;
-    std::ostringstream out, err;
-    HeadlessPresentation presentation(
-        std::move(std::get<0>(parsed)),
-        [&run](const std::string& name, const Page& page) {
-            run.snaps.insert_or_assign(name, page);
-        },
-        out, err);
-    Console console(presentation);
-    run.status = handlers ? runProgram(console, *handlers) : runProgram(console);
-    run.out = out.str();
-    run.err = err.str();
+    run.status = handlers ? runProgram(h.console, *handlers) : runProgram(h.console);
+    run.out = h.out.str();
+    run.err = h.err.str();
+    run.snaps = std::move(h.snaps);
     return run;
 }
 
-} // namespace tsbox::testing
+struct RecordedRun {
+    ScriptRun run;
+    DesignState state; // as the last recorded handler that went back to the main loop left it
+    int handlersEnded = 0;
+
+    std::string row(const std::string& snap, int r) const { return run.row(snap, r); }
+    std::string text(const std::string& snap, int r, int first, int last) const {
+        return run.text(snap, r, first, last);
+    }
+};
+
+// Runs the script with the real handlers; those of `keys` keep the state they end with.
+inline RecordedRun runRecording(std::string_view script, std::initializer_list<int> keys) {
+    RecordedRun out;
+    HandlerTable table = functionKeyTable();
+    for (int key : keys) {
+        Handler handler = table[key - 1];
+        table[key - 1] = [handler, &out](Session& s) {
+            try {
+                handler(s);
+            } catch (const BackToMainLoop&) {
+                out.state = s.state;
+                ++out.handlersEnded;
+                throw;
+            }
+        };
+    }
+    out.run = runScript(script, &table);
+    return out;
+}
+
+} // namespace tsbox::test_support
