@@ -6,11 +6,12 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/headless.h"
-#include "console/key_script.h"
+#include "tests/support/headless_console.h"
 
 namespace tsbox {
 namespace {
+
+using test_support::HeadlessConsole;
 
 const std::string kBlank(Page::kColumns, ' ');
 
@@ -22,29 +23,16 @@ struct EntryResult {
     int beeps = 0;
     std::map<std::string, Page> snaps;
     Page screen;
-    std::string row(int r) const {
-        std::string s;
-        for (int c = 1; c <= Page::kColumns; ++c) s += screen.textAt(r, c);
-        return s;
-    }
+    std::string row(int r) const { return test_support::rowText(screen, r); }
 };
 
 // Opens one entry line at (row, column) with the prompt and types the script's keys at it.
 EntryResult enter(const std::string& script, bool integer = false, int row = 20, int column = 1,
                   const std::string& prompt = "N ", bool stayOnRow = false,
                   bool questionMark = false) {
-    auto parsed = parseKeyScript(script);
-    if (std::holds_alternative<ScriptError>(parsed)) {
-        ADD_FAILURE() << "bad script: " << std::get<ScriptError>(parsed).message;
-        return {};
-    }
     EntryResult r;
-    std::ostringstream out, err;
-    HeadlessPresentation p(
-        std::get<0>(parsed),
-        [&r](const std::string& name, const Page& page) { r.snaps.insert_or_assign(name, page); },
-        out, err);
-    Console console(p);
+    HeadlessConsole h(script);
+    Console& console = h.console;
     console.selectPages(0, 0);
     console.moveCursor(row, column);
     try {
@@ -59,10 +47,8 @@ EntryResult enter(const std::string& script, bool integer = false, int row = 20,
     r.cursorRow = console.cursorRow();
     r.cursorColumn = console.cursorColumn();
     r.screen = console.page(0);
-    const std::string o = out.str();
-    for (std::size_t at = o.find("beep"); at != std::string::npos; at = o.find("beep", at + 1)) {
-        ++r.beeps;
-    }
+    r.snaps = h.snaps;
+    r.beeps = h.beeps();
     return r;
 }
 
@@ -169,11 +155,8 @@ TEST(EntryLine, RefusedTextSaysRedoFromStartAndAsksAgain) {
 }
 
 TEST(EntryLine, RefusedEntryOnRow24ScrollsTheScreenTwice) {
-    auto parsed = parseKeyScript("x<Enter>\n5<Enter>\n");
-    std::ostringstream out, err;
-    HeadlessPresentation p(
-        std::get<0>(parsed), [](const std::string&, const Page&) {}, out, err);
-    Console console(p);
+    HeadlessConsole h("x<Enter>\n5<Enter>\n");
+    Console& console = h.console;
     console.selectPages(0, 0);
     console.plotPoint(300, 100);
     console.moveCursor(24, 1);
@@ -258,19 +241,14 @@ TEST(EntryLine, AShortenedTextOnRow24ScrollsNoMoreThanItsLongerFormDid) {
     for (const std::string& keys :
          {typed + "<Enter>", typed + "3<BS><Enter>", typed + "34<Left><Left><Ctrl+End><Enter>"}) {
         SCOPED_TRACE(keys);
-        auto parsed = parseKeyScript(keys + "\n");
-        std::ostringstream out, err;
-        HeadlessPresentation p(
-            std::get<0>(parsed), [](const std::string&, const Page&) {}, out, err);
-        Console console(p);
+        HeadlessConsole h(keys + "\n");
+        Console& console = h.console;
         console.selectPages(0, 0);
         console.plotPoint(300, 100);
         console.moveCursor(24, 1);
         EXPECT_EQ(console.readNumber("N ", false, false), 12.0f);
-        EXPECT_TRUE(console.page(0).pixel(300, 86));
-        std::string text;
-        for (int col = 1; col <= Page::kColumns; ++col) text += console.page(0).textAt(23, col);
-        EXPECT_EQ(text, "N " + typed);
+        EXPECT_TRUE(console.page(0).pixel(300, 86)); // moved up 14 pixel rows, once
+        EXPECT_EQ(h.row(0, 23), "N " + typed);
         EXPECT_EQ(console.cursorRow(), 24);
         EXPECT_EQ(console.cursorColumn(), 1);
     }

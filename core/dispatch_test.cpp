@@ -6,12 +6,12 @@
 
 #include "core/prompt_area.h"
 #include "core/session.h"
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {
 
-using testing::runScript;
+using test_support::runScript;
 
 // Handlers that write what they do into a log.
 struct Log {

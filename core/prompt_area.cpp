@@ -43,6 +43,20 @@ void enterKeepingPreviousSameLine(Session& s, std::string_view prompt, std::stri
     }
 }
 
+void enterAccuracy(Session& s) {
+    DesignState& d = s.state;
+    s.servicePoint();
+    s.console.moveCursor(24, 1);
+    s.servicePoint();
+    s.readNumber(d.accuracy, "Accuracy of graph (0-20) 20 is default ", false, true);
+    if (d.accuracy == 0) {
+        d.accuracy = 20;
+        s.console.printNumber(d.accuracy);
+    }
+    s.servicePoint();
+    d.plotStep = static_cast<std::int16_t>(21 - d.accuracy);
+}
+
 void awaitContinuation(Session& s, std::string_view prompt, OtherKeys otherKeys) {
     s.console.printText(prompt);
     for (;;) {

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "core/design_state.h"
+#include "graph/sweep.h"
 
 namespace tsbox {
 
@@ -39,14 +40,14 @@ class FunctionKeyDispatch : public FunctionKeySink {
     std::uint64_t interval_ = 0;   // grows at every service point
 };
 
-class Session {
+class Session final : public ServicePoints {
   public:
     Session(Console& console, HandlerTable handlers)
         : console(console), keys(std::move(handlers)) {}
 
     // A service point: takes in input that arrived, then starts at most one pending handler.
     // Returns whether a handler ran (and returned).
-    bool servicePoint() {
+    bool servicePoint() override {
         console.pollInput();
         return keys.service(*this);
     }

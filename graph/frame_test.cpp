@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {
@@ -13,13 +13,13 @@ namespace {
 class StartUpScreen : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        run_ = new testing::ScriptRun(testing::runScript("!snap start\n!page 1 spare\n"));
+        run_ = new test_support::ScriptRun(test_support::runScript("!snap start\n!page 1 spare\n"));
     }
     static void TearDownTestSuite() { delete run_; }
     static const Page& screen() { return run_->snap("start"); }
-    static testing::ScriptRun* run_;
+    static test_support::ScriptRun* run_;
 };
-testing::ScriptRun* StartUpScreen::run_ = nullptr;
+test_support::ScriptRun* StartUpScreen::run_ = nullptr;
 
 TEST_F(StartUpScreen, OctaveLinesAreDottedOnEverySecondRow) {
     for (int x : {40, 153, 266, 379, 492, 605, 718}) {

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {
 
-using testing::kBlankRow;
-using testing::paddedRow;
-using testing::runScript;
+using test_support::kBlankRow;
+using test_support::paddedRow;
+using test_support::runScript;
 
 // The vented design of the worked driver, every question after the driver answered with Enter.
 const std::string kVentedRest = ".4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n<Enter>\n";

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "console/console.h"
-#include "console/sdl_window.h"
+#include "console/window/sdl_window.h"
 #include "core/program.h"
 
 int main(int argc, char** argv) {
