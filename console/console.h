@@ -24,7 +24,9 @@ class ConsoleFault : public std::logic_error {
     using std::logic_error::logic_error;
 };
 
-// Thrown to end the run with a process exit status; caught by the program's entry.
+// Thrown to end the run with a process exit status; caught by the program's entry. Like going
+// back to the main loop it is control flow, not a failure, so it is no std::exception: a front
+// end's catch of failures never mistakes the end of a run for a fault.
 struct EndRun {
     int status = 0;
 };

@@ -11,6 +11,8 @@ namespace tsbox {
 
 namespace {
 
+// Nine leading blanks, one fewer than the port calculator's prompt: each calculator's screen has
+// its own text, and both are shown exactly as they have always read.
 constexpr const char* kContinuationPrompt =
     "         Hit 'D' To Calculate Again, Return To Go To Main Menu";
 
@@ -41,7 +43,10 @@ void boxDimensions(Session& s) {
         s.servicePoint();
         c.printText(" Cu Inches", Ending::kLineEnd);
 
-        // The dimensions are worked out with 1900 cubic inches to the cubic foot, not 1728.
+        // The dimensions are worked out with 1900 cubic inches to the cubic foot, not 1728: about
+        // a tenth more than the volume asked for, room for what the box holds besides air (the
+        // driver, a port, bracing). The 1.1 of the third dimension below makes the same
+        // allowance when two dimensions are given.
         s.servicePoint();
         d.cubicInches = single(wide(d.vb) * 1900);
 

@@ -11,6 +11,7 @@ namespace tsbox {
 
 namespace {
 
+// Ten leading blanks, one more than the box calculator's prompt (see there).
 constexpr const char* kContinuationPrompt =
     "          Hit 'D' To Calculate Again, Return To Go To Main Menu";
 

@@ -17,7 +17,9 @@ class Session;
 using Handler = std::function<void(Session&)>;
 using HandlerTable = std::array<Handler, 10>; // F1..F10; an empty handler: the key does nothing
 
-// Thrown by a handler that goes back to the main loop, abandoning everything in progress.
+// Thrown by a handler that goes back to the main loop, abandoning everything in progress. Not a
+// std::exception on purpose: it is the program's control flow, not a failure, and no handler
+// of failures (catch (const std::exception&)) may take it on the way.
 struct BackToMainLoop {};
 [[noreturn]] inline void backToMainLoop() {
     throw BackToMainLoop{};

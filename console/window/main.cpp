@@ -24,8 +24,6 @@ int main(int argc, char** argv) {
     try {
         tsbox::Console console(*window);
         status = tsbox::runProgram(console);
-    } catch (const tsbox::EndRun& end) {
-        status = end.status;
     } catch (const std::exception& fault) { // tsbox::ConsoleFault above all
         std::fprintf(stderr, "tsbox: internal fault: %s\n", fault.what());
         status = 70;
