@@ -8,21 +8,21 @@
 
 #include "console/number_format.h"
 #include "console/runner/output_directory.h"
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace {
 
 void BM_StartUp(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(tsbox::testing::runScript("").status);
+    for (auto _ : state) benchmark::DoNotOptimize(tsbox::test_support::runScript("").status);
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
 
 void BM_VentedDesign(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            tsbox::testing::runScript("<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n"
-                                      "<Enter>\n")
-                .status);
+        benchmark::DoNotOptimize(tsbox::test_support::runScript(
+                                     "<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n"
+                                     "<Enter>\n")
+                                     .status);
     }
 }
 BENCHMARK(BM_VentedDesign)->Unit(benchmark::kMicrosecond);
@@ -50,7 +50,7 @@ BENCHMARK(BM_FormatFree);
 // One snapshot pair (PNG and text grid) of the screen after a vented design, written into a
 // directory as tsbox-script writes it.
 void BM_SnapshotPair(benchmark::State& state) {
-    const auto run = tsbox::testing::runScript(
+    const auto run = tsbox::test_support::runScript(
         "<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n<Enter>\n!snap s\n");
     const tsbox::Page& page = run.snap("s");
     const auto dir =

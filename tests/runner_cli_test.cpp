@@ -21,7 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/script_harness.h"
+#include "console/runner/snapshot.h"
+#include "tests/support/script_harness.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST_F(RunnerCli, SnapshotFilesDecodeToThePagesPixels) {
                                "<Enter>\n<Enter>\n!snap vented\n!page 1 hidden\n";
     const auto keys = write("s.keys", script);
     ASSERT_EQ(run(keys.string() + " " + (dir_ / "o").string()).status, 0);
-    const auto inProcess = tsbox::testing::runScript(script);
+    const auto inProcess = tsbox::test_support::runScript(script);
     for (const std::string name : {"start", "vented", "hidden"}) {
         SCOPED_TRACE(name);
         int width = 0, height = 0;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_script.h"
+#include "console/runner/key_script.h"
 #include "console/runner/runner_io.h"
 
 namespace {

@@ -13,45 +13,46 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless.h"
-#include "console/key_script.h"
+#include "console/runner/headless.h"
+#include "console/runner/key_script.h"
 #include "core/program.h"
 
 namespace {
 
 using tsbox::Key;
+namespace code = tsbox::code;
 namespace scan = tsbox::scan;
 
 Key keyFor(std::uint8_t b) {
     static constexpr Key kControls[32] = {
-        Key{},
+        Key{}, // 0 ends a batch
         Key::extended(scan::kLeft),
         Key::extended(scan::kRight),
-        Key{},
+        Key{}, // 3 (Ctrl+C) is skipped
         Key::extended(scan::kHome),
         Key::extended(scan::kEnd),
         Key::extended(scan::kIns),
         Key::extended(scan::kDel),
-        Key::character(8),
-        Key::character(9),
-        Key::character(13),
+        Key::character(code::kBackspace), // 8
+        Key::character(code::kTab),
+        Key::character(code::kEnter), // 10
         Key::extended(scan::kUp),
         Key::extended(scan::kDown),
-        Key::character(13),
+        Key::character(code::kEnter), // 13
         Key::extended(scan::kCtrlLeft),
         Key::extended(scan::kCtrlRight),
-        Key::extended(scan::kCtrlEnd),
+        Key::extended(scan::kCtrlEnd), // 16
         Key::extended(scan::kCtrlHome),
         Key::extended(scan::kPageUp),
         Key::extended(scan::kPageDown),
-        Key::extended(scan::kF11),
+        Key::extended(scan::kF11), // 20
         Key::extended(scan::kF12),
         Key::extended(scan::kCtrlPageUp),
         Key::extended(scan::kCtrlPageDown),
-        Key::character(1),
+        Key::character(1), // 24: control characters typed as they are
         Key::character(2),
         Key::character(4),
-        Key::character(27),
+        Key::character(code::kEsc), // 27
         Key::character(5),
         Key::character(6),
         Key::character(7),
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (data[i] == 0) {
             script.addKeys(0, batch);
             batch.clear();
-        } else if (data[i] != 3) {
+        } else if (data[i] != code::kCtrlC) {
             batch.push_back(keyFor(data[i]));
         }
     }

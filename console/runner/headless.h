@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/key_script.h"
 #include "console/presentation.h"
+#include "console/runner/key_script.h"
 
 namespace tsbox {
 

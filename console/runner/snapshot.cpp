@@ -1,4 +1,4 @@
-#include "console/snapshot.h"
+#include "console/runner/snapshot.h"
 
 #include <png.h>
 #include <zlib.h>

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "console/console.h"
-#include "console/headless.h"
-#include "console/key_script.h"
+#include "console/runner/headless.h"
+#include "console/runner/key_script.h"
 #include "console/runner/output_directory.h"
 #include "console/runner/runner_io.h"
 #include "core/program.h"
