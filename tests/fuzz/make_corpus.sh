@@ -12,35 +12,41 @@ times() { local i; for ((i = 0; i < $1; i++)); do printf '%b' "$2"; done; }
 
 # --- session_fuzz: one byte a key (see session_fuzz.cpp); \0 ends a batch ---
 F1='\x80' F2='\x81' F4='\x83' F5='\x84' F6='\x85' F8='\x87' F9='\x88' F10='\x89'
-SF1='\x8a' CF5='\x98' AF9='\xa7' F11='\x14' F12='\x15'
+SF1='\x8a' CF5='\x98' AF9='\xa6' F11='\x14' F12='\x15'
 LEFT='\x01' RIGHT='\x02' HOME='\x04' END='\x05' INS='\x06' DEL='\x07' BS='\x08' TAB='\x09'
 UP='\x0b' DOWN='\x0c' CLEFT='\x0e' CRIGHT='\x0f' CEND='\x10' ESC='\x1b'
-vented="${F1}2\n.4\n30\n\n\n\n"
-sealed="${F2}2\n.4\n30\n1\n\n"
-spl="${F4}.2\n10\n50\n88\n"
-port="${F5}1\n30\n4\n2\n"
-sizes="${F6}2\n\n\n"
+Z='\0000' # a 0 byte (that takes no following digit with it)
+# Each calculation ends its batch, so the next one's keys arrive at the next wait.
+vented="${F1}2\n.4\n30\n\n\n\n${Z}"
+sealed="${F2}2\n.4\n30\n1\n\n${Z}"
+spl="${F4}.2\n10\n50\n88\n${Z}"
+port="${F5}1\n30\n4\n2\n${Z}"
+sizes="${F6}2\n\n\n${Z}"
 printf '%b' "$vented" | seed session_fuzz vented-design
-printf '%b' "${F1}\0002\n\000.4\n\00030\n\000\n\000\n\000\n" | seed session_fuzz vented-in-batches
+printf '%b' "${F1}${Z}2\n${Z}.4\n${Z}30\n${Z}\n${Z}\n${Z}\n" | seed session_fuzz vented-in-batches
 printf '%b' "$sealed" | seed session_fuzz sealed-design
 printf '%b' "$vented$spl" | seed session_fuzz maximum-output
-printf '%b' "${vented}${port}d1\n30\n0\n3\n\n${sizes}d\n10\n12\n\n" | seed session_fuzz calculators
-printf '%b' "${F8}${F1}50\n.4\n30\n\n\n\n${F8}${sealed}" | seed session_fuzz litres-and-feet
-printf '%b' "${vented}${sealed}${F9}${vented}${F9}${F9}${sealed}" | seed session_fuzz designs-and-clears
-{ printf '%b' "$F1"; times 300 1; printf '\n'; } | seed session_fuzz long-entry
-printf '%b' "${F1}123456${HOME}9${END}${LEFT}${LEFT}${INS}77${INS}${DEL}${CLEFT}${CRIGHT}${BS}${TAB}8${CEND}${ESC}2\n.4\n30\n\n\n\n" |
+printf '%b' "${vented}${port}d${Z}1\n30\n0\n3\n${Z}\n${Z}${sizes}d${Z}\n10\n12\n${Z}\n" |
+    seed session_fuzz calculators
+printf '%b' "${F8}${Z}${F1}50\n.4\n30\n\n\n\n${Z}${F8}${Z}${sealed}" | seed session_fuzz litres-and-feet
+printf '%b' "${vented}${sealed}${F9}${Z}${vented}${F9}${Z}${F9}${Z}${sealed}" |
+    seed session_fuzz designs-and-clears
+{ printf '%b' "$F1$Z"; times 300 1; printf '\n'; } | seed session_fuzz long-entry
+printf '%b' "${F1}${Z}123456${HOME}9${END}${LEFT}${LEFT}${INS}77${INS}${DEL}${CLEFT}${CRIGHT}${BS}${TAB}8${CEND}${ESC}2\n.4\n30\n\n\n\n" |
     seed session_fuzz editing-keys
-printf '%b' "${F1}x\n1e40\n2\n.4\n30\n-1\n\n99\n7\n\n" | seed session_fuzz refused-entries
-printf '%b' "${vented}${F1}2\n.4\n30\n\n" | seed session_fuzz row-24-entry
-{ printf '%b' "$vented"; printf '%b' "${F1}\n\n\n\n"; times 40 'x\n'; printf '%b' '7\n\n'; } |
+printf '%b' "${F1}${Z}x\n${Z}1e40\n${Z}2\n.4\n30\n-1\n${Z}\n99\n${Z}7\n\n" | seed session_fuzz refused-entries
+# Entries on row 24: refused ones scroll the screen.
+{ printf '%b' "$vented${F1}${Z}\n\n\n\n"; times 40 "x\n${Z}"; printf '%b' '7\n\n'; } |
     seed session_fuzz row-24-scrolling
-{ printf '%b' "$F1"; times 6000 1; } | seed session_fuzz type-ahead-flood
-times 300 "$vented" | seed session_fuzz many-designs
-{ times 3000 "${F9}${F1}"; } | seed session_fuzz function-key-flood
-printf '%b' "${F1}2\n${F2}.4\n${F1}${F5}1\n${F6}${F9}30\n${SF1}${CF5}${AF9}${F11}${F12}${UP}${DOWN}${vented}" |
+{ printf '%b' "$F1$Z"; times 6000 1; } | seed session_fuzz type-ahead-flood
+times 50 "$vented" | seed session_fuzz many-designs
+times 3000 "${F9}${F1}" | seed session_fuzz function-key-flood
+times 200 "${F1}${Z}2${F2}${Z}${F9}${Z}" | seed session_fuzz function-keys-at-each-wait
+# Function keys pressed during entries, and during a curve (pressed with the last Enter).
+printf '%b' "${F1}${Z}2${F2}${Z}.4\n${F1}${F5}${Z}1\n${F6}${F9}${Z}30\n${SF1}${CF5}${AF9}${F11}${F12}${UP}${DOWN}${Z}${vented}" |
     seed session_fuzz nested-function-keys
-printf '%b' "${F1}2${F2}3${F4}4${F9}\n${F1}\n.4\n30\n\n\n\n${F10}" | seed session_fuzz keys-during-entries
-printf '%b' "${F1}2\n.4\n30\n\n\n\n${F1}\000\000\000${F2}\000\000" | seed session_fuzz keys-during-curve
+printf '%b' "${F1}${Z}2\n.4\n30\n\n\n${Z}\n${F2}${Z}2\n.4\n30\n1\n${Z}\n${F1}${F9}${Z}${F10}" |
+    seed session_fuzz keys-during-curves
 
 # --- script_fuzz: script text ---
 printf '%s\n' '# a vented and a sealed design' '!snap startup' '<F1>' '2<Enter>' '.4<Enter>' \

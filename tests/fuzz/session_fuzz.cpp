@@ -2,7 +2,8 @@
 // so batches arrive at different waits; every other byte is one keystroke:
 //   32..126     the printable characters
 //   10, 13      Enter          8 Backspace     9 Tab     27 Esc
-//   1..7, 11, 12, 14..26, 28..31   the editing and cursor keys, F11, F12 (see kControls)
+//   1..7, 11, 12, 14..23   the editing and cursor keys, F11, F12 (see kControls)
+//   24..26, 28..31, 127    control characters typed as they are
 //   128..175    F1..F10 with and without Shift, Ctrl and Alt, then F11 and F12 with them
 //   176..255    the characters of those codes (<Code N> in a script)
 // Ctrl+C (3) is skipped: it would only end the run early. Every run must end normally.
