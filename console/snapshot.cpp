@@ -1,6 +1,8 @@
 #include "console/snapshot.h"
 
+#if !defined(TSBOX_WITHOUT_LIBPNG)
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "console/page.h"
+#include "console/runner/png_writer.h"
 
 namespace tsbox {
 
@@ -28,6 +31,22 @@ void writePageText(const Page& page, const std::filesystem::path& path) {
     out.close();
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
+
+#if defined(TSBOX_WITHOUT_LIBPNG)
+
+// Builds without libpng (the runner compiled for node) write the file themselves, uncompressed.
+void writePagePng(const Page& page, const std::filesystem::path& path) {
+    std::vector<std::uint8_t> grey(Page::kWidth * Page::kHeight);
+    const std::uint8_t* pixels = page.pixelData();
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = pixels[i] ? 255 : 0;
+    const std::string file = encodeGreyPng(grey.data(), Page::kWidth, Page::kHeight);
+    std::ofstream out(path, std::ios::binary);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+#else
 
 void writePagePng(const Page& page, const std::filesystem::path& path) {
     struct FileCloser {
@@ -59,5 +78,7 @@ void writePagePng(const Page& page, const std::filesystem::path& path) {
     png_destroy_write_struct(&png, &info);
     if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path.string());
 }
+
+#endif
 
 } // namespace tsbox
