@@ -4,26 +4,14 @@
 #include <cstddef>
 #include <string>
 
+#include "console/decimal.h"
 #include "console/exact_digits.h"
 
 namespace tsbox {
 
 namespace {
 
-// A non-negative decimal number: value = 0.d1d2...dn × 10^point. The digits carry no leading and
-// no trailing zeros; zero is the empty digit string.
-struct Decimal {
-    std::string digits;
-    int point = 0;
-
-    bool isZero() const { return digits.empty(); }
-};
-
-void stripTrailingZeros(Decimal& d) {
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-}
-
-// The exact decimal value of a finite single's magnitude.
+// The exact decimal value of a finite single's magnitude (not negative).
 Decimal exactDecimal(float value) {
     Decimal d;
     const double magnitude = std::fabs(static_cast<double>(value));
@@ -115,7 +103,7 @@ std::string formatFree(float value) {
     roundToSignificant(d, 7);
     // magnitude = d1...dn × 10^e with n digits
     const int n = static_cast<int>(d.digits.size());
-    const int e = d.point - n;
+    const int e = static_cast<int>(d.point) - n;
     if (std::abs(e) <= 7 && n + e <= 7) {
         if (n + e <= 0) {
             out += '.';

@@ -3,21 +3,21 @@
 #include <benchmark/benchmark.h>
 
 #include "console/number_format.h"
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace {
 
 void BM_StartUp(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(tsbox::testing::runScript("").status);
+    for (auto _ : state) benchmark::DoNotOptimize(tsbox::test_support::runScript("").status);
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
 
 void BM_VentedDesign(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            tsbox::testing::runScript("<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n"
-                                      "<Enter>\n")
-                .status);
+        benchmark::DoNotOptimize(tsbox::test_support::runScript(
+                                     "<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n"
+                                     "<Enter>\n")
+                                     .status);
     }
 }
 BENCHMARK(BM_VentedDesign)->Unit(benchmark::kMicrosecond);

@@ -8,24 +8,35 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless.h"
-#include "console/key_script.h"
+#include "console/runner/headless.h"
+#include "console/runner/key_script.h"
 #include "core/program.h"
 
 namespace {
 
 tsbox::Key keyFor(std::uint8_t b) {
     using tsbox::Key;
-    static const Key kSpecial[] = {
-        Key::character(13), Key::character(8),  Key::character(9),  Key::character(27),
-        Key::extended(75),  Key::extended(77),  Key::extended(71),  Key::extended(79),
-        Key::extended(82),  Key::extended(83),  Key::extended(72),  Key::extended(80),
-        Key::extended(115), Key::extended(116), Key::extended(117), Key::extended(133)};
+    namespace code = tsbox::code;
+    namespace scan = tsbox::scan;
+    static const Key kSpecial[] = {Key::character(code::kEnter),   Key::character(code::kBackspace),
+                                   Key::character(code::kTab),     Key::character(code::kEsc),
+                                   Key::extended(scan::kLeft),     Key::extended(scan::kRight),
+                                   Key::extended(scan::kHome),     Key::extended(scan::kEnd),
+                                   Key::extended(scan::kIns),      Key::extended(scan::kDel),
+                                   Key::extended(scan::kUp),       Key::extended(scan::kDown),
+                                   Key::extended(scan::kCtrlLeft), Key::extended(scan::kCtrlRight),
+                                   Key::extended(scan::kCtrlEnd),  Key::extended(scan::kF11)};
     if (b >= 32 && b <= 126) return Key::character(b);
     if (b < 16) return kSpecial[b];
-    if (b < 26) return Key::extended(static_cast<std::uint8_t>(59 + (b - 16))); // F1..F10
-    if (b < 56) return Key::extended(static_cast<std::uint8_t>(84 + (b - 26))); // modified
-    return Key::character(13);
+    // F1..F10, then the same with Shift, Ctrl and Alt.
+    if (b < 26) return Key::extended(tsbox::functionKeyScan(b - 16 + 1, tsbox::Modifier::kNone));
+    if (b < 56) {
+        static constexpr tsbox::Modifier kModifiers[] = {
+            tsbox::Modifier::kShift, tsbox::Modifier::kCtrl, tsbox::Modifier::kAlt};
+        const int i = b - 26;
+        return Key::extended(tsbox::functionKeyScan(i % 10 + 1, kModifiers[i / 10]));
+    }
+    return Key::character(code::kEnter);
 }
 
 } // namespace
@@ -38,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (data[i] == 0) {
             items.push_back(batch);
             batch.keys.clear();
-        } else if (data[i] != 3) { // Ctrl+C would only end the run early
+        } else if (data[i] != tsbox::code::kCtrlC) { // Ctrl+C would only end the run early
             batch.keys.push_back(keyFor(data[i]));
         }
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/key_script.h"
 #include "console/presentation.h"
+#include "console/runner/key_script.h"
 
 namespace tsbox {
 

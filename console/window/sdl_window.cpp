@@ -1,4 +1,4 @@
-#include "console/sdl_window.h"
+#include "console/window/sdl_window.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

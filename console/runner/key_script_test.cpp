@@ -1,5 +1,5 @@
 // The key-script language: what each line means, and the keys each name stands for.
-#include "console/key_script.h"
+#include "console/runner/key_script.h"
 
 #include <gtest/gtest.h>
 

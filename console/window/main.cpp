@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "console/console.h"
-#include "console/sdl_window.h"
+#include "console/window/sdl_window.h"
 #include "core/program.h"
 
 int main(int argc, char** argv) {
@@ -24,8 +24,6 @@ int main(int argc, char** argv) {
     try {
         tsbox::Console console(*window);
         status = tsbox::runProgram(console);
-    } catch (const tsbox::EndRun& end) {
-        status = end.status;
     } catch (const std::exception& fault) { // tsbox::ConsoleFault above all
         std::fprintf(stderr, "tsbox: internal fault: %s\n", fault.what());
         status = 70;

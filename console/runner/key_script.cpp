@@ -1,4 +1,4 @@
-#include "console/key_script.h"
+#include "console/runner/key_script.h"
 
 #include <charconv>
 #include <optional>

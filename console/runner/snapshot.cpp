@@ -1,4 +1,4 @@
-#include "console/snapshot.h"
+#include "console/runner/snapshot.h"
 
 #if !defined(TSBOX_WITHOUT_LIBPNG)
 #include <png.h>

@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "console/console.h"
-#include "console/headless.h"
-#include "console/key_script.h"
-#include "console/snapshot.h"
+#include "console/runner/headless.h"
+#include "console/runner/key_script.h"
+#include "console/runner/snapshot.h"
 #include "core/program.h"
 
 namespace {

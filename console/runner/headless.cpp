@@ -1,4 +1,4 @@
-#include "console/headless.h"
+#include "console/runner/headless.h"
 
 #include "console/console.h"
 

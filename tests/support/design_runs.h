@@ -7,45 +7,19 @@
 #include <utility>
 #include <vector>
 
-#include "core/program.h"
-#include "core/session.h"
 #include "graph/sweep.h"
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
-namespace tsbox::testing {
+namespace tsbox::test_support {
 
 // Pixel rows of text rows 1..19: the graph, its ticks and its frequency labels.
 constexpr int kGraphPixelRows = 19 * Page::kCellHeight;
 
-struct DesignRun {
-    ScriptRun run;
-    DesignState state; // as the last design that went back to the main loop left it
-    int designsEnded = 0;
-
-    std::string row(const std::string& snap, int r) const { return run.row(snap, r); }
-    std::string text(const std::string& snap, int r, int first, int last) const {
-        return run.text(snap, r, first, last);
-    }
-};
+using DesignRun = RecordedRun;
 
 // Runs the script with the real handlers; F1, F2 and F4 keep the state they end with.
 inline DesignRun runDesigns(std::string_view script) {
-    DesignRun out;
-    HandlerTable table = functionKeyTable();
-    for (int key : {1, 2, 4}) {
-        Handler design = table[key - 1];
-        table[key - 1] = [design, &out](Session& s) {
-            try {
-                design(s);
-            } catch (const BackToMainLoop&) {
-                out.state = s.state;
-                ++out.designsEnded;
-                throw;
-            }
-        };
-    }
-    out.run = runScript(script, &table);
-    return out;
+    return runRecording(script, {1, 2, 4});
 }
 
 using Point = std::pair<int, int>; // x, y
@@ -74,12 +48,12 @@ inline std::vector<Point> differences(const Page& a, const Page& b, int firstX =
 }
 
 // The frame with the points a sweep over `columns` sets for `levelAt`, as the graph draws them.
-inline Page withCurve(Page frame, const DesignState& state, const std::vector<int>& columns,
+inline Page withCurve(Page frame, const std::vector<int>& columns,
                       const std::function<float(float)>& levelAt) {
     for (int x : columns) {
-        const float level = levelAt(frequencyAtColumn(state, static_cast<std::int16_t>(x)));
-        if (levelIsDrawn(state, level) && x < Page::kWidth) {
-            frame.setPixel(x, rowForLevel(state, level), true);
+        const float level = levelAt(frequencyAtColumn(static_cast<std::int16_t>(x)));
+        if (levelIsDrawn(level) && x < Page::kWidth) {
+            frame.setPixel(x, rowForLevel(level), true);
         }
     }
     return frame;
@@ -91,4 +65,4 @@ inline std::vector<int> sweepColumns(int step, int last = 720) {
     return columns;
 }
 
-} // namespace tsbox::testing
+} // namespace tsbox::test_support
