@@ -41,8 +41,8 @@ EM_JS(void, jsSaveScreen, (), { TsboxPage.saveScreen(); });
 WebPresentation* thePage = nullptr;
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
-    const BrowserKey event{e->key, e->code, e->shiftKey != 0, e->ctrlKey != 0, e->altKey != 0,
-                           e->metaKey != 0};
+    const BrowserKey event{e->key,          e->code,        e->shiftKey != 0,
+                           e->ctrlKey != 0, e->altKey != 0, e->metaKey != 0};
     return static_cast<WebPresentation*>(self)->keyDown(event) ? EM_TRUE : EM_FALSE;
 }
 

@@ -49,8 +49,8 @@ class WebPresentation : public Presentation {
     void present(const Console& console);
 
     Console* console_ = nullptr;
-    bool fed_ = false;        // a keystroke arrived since the wait began
-    double resumedAt_ = 0.0;  // when the program last got the processor back, in ms
+    bool fed_ = false;       // a keystroke arrived since the wait began
+    double resumedAt_ = 0.0; // when the program last got the processor back, in ms
     std::vector<std::uint8_t> rgba_;
     bool shownAnything_ = false;
     std::uint64_t shownVersion_ = 0;
