@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/page.h"
+#include "console/scale.h"
 
 namespace tsbox {
 namespace {
@@ -33,53 +34,6 @@ constexpr int kBeepToneMs = 120;
 constexpr int kBeepPauseMs = 40; // silence after the tone, so repeated beeps stay apart
 constexpr int kBeepRampMs = 5;   // soft edges: no clicks
 constexpr double kBeepAmplitude = 0.25;
-
-// How many window pixels one screen pixel takes, across and down.
-struct ScaleFactors {
-    int x = 1;
-    int y = 1;
-};
-
-// Tall:wide between 9:8 and 2:1 counts as "about 2:3 wide:tall" — the look of the pixels on the
-// screens of the time.
-bool aboutTwoByThree(ScaleFactors f) {
-    return 8 * f.y >= 9 * f.x && f.y <= 2 * f.x;
-}
-
-double distanceFromTwoByThree(ScaleFactors f) {
-    return std::abs(std::log(static_cast<double>(f.y) / f.x) - std::log(1.5));
-}
-
-// The largest whole-number factors whose picture fits in width x height, keeping the pixels about
-// 2:3 where the room allows; never below 1 x 1 (the picture is cropped then).
-ScaleFactors fitScale(int width, int height) {
-    const int maxX = std::clamp(width / Page::kWidth, 1, 64);
-    const int maxY = std::clamp(height / Page::kHeight, 1, 64);
-    ScaleFactors best;
-    bool bestGood = aboutTwoByThree(best);
-    for (int x = 1; x <= maxX; ++x) {
-        for (int y = 1; y <= maxY; ++y) {
-            const ScaleFactors f{x, y};
-            const bool good = aboutTwoByThree(f);
-            if (good != bestGood) {
-                if (good) {
-                    best = f;
-                    bestGood = true;
-                }
-                continue;
-            }
-            const int area = x * y;
-            const int bestArea = best.x * best.y;
-            const double d = distanceFromTwoByThree(f);
-            const double bestD = distanceFromTwoByThree(best);
-            // Among shapes that look right, the biggest picture wins; otherwise the best shape.
-            const bool better = good ? (area > bestArea || (area == bestArea && d < bestD))
-                                     : (d < bestD || (d == bestD && area > bestArea));
-            if (better) best = f;
-        }
-    }
-    return best;
-}
 
 std::optional<std::uint8_t> navigationScan(SDL_Scancode sc) {
     switch (sc) {
