@@ -24,9 +24,17 @@ var TsboxPage = (function () {
   var firstFrame = true;
   var audio = null; // made at the first key: browsers let a page sound only after a gesture
   var beepFreeAt = 0;
+  var beepsSounding = 0;
   var savedStamp = '';
   var savedCount = 0;
   var savedUrl = null;
+
+  // How long the busy program may keep the processor, in ms (below one display frame). The
+  // address may ask for less: ?slice=0 yields at every step, which the tests use to see the
+  // program carry on across many turns of the browser's loop.
+  var asked = new URLSearchParams(window.location.search).get('slice');
+  var sliceMs = asked !== null && asked !== '' && Number(asked) >= 0 && Number(asked) <= 8 ?
+    Number(asked) : 8;
 
   var yieldChannel = new MessageChannel();
   var yielded = null;
@@ -53,17 +61,39 @@ var TsboxPage = (function () {
   };
   window.tsbox = api;
 
+  // The audio device is held only while a beep sounds: a running context keeps the browser's
+  // audio thread busy even in silence.
   function ensureAudio() {
+    if (audio !== null) return;
     var Context = window.AudioContext || window.webkitAudioContext;
-    if (audio === null) {
-      try {
-        audio = Context ? new Context() : false;
-      } catch (e) {
-        audio = false; // no sound on this machine: the beep stays silent
-      }
-    } else if (audio && audio.state === 'suspended') {
-      audio.resume().catch(function () {});
+    try {
+      audio = Context ? new Context() : false;
+    } catch (e) {
+      audio = false; // no sound on this machine: the beep stays silent
     }
+    if (audio) audio.suspend().catch(function () {});
+  }
+
+  function sound() {
+    var tone = 0.12, ramp = 0.005;
+    var start = Math.max(audio.currentTime, beepFreeAt);
+    var oscillator = audio.createOscillator();
+    var gain = audio.createGain();
+    oscillator.frequency.value = 800;
+    gain.gain.setValueAtTime(0, start);
+    gain.gain.linearRampToValueAtTime(0.25, start + ramp);
+    gain.gain.setValueAtTime(0.25, start + tone - ramp);
+    gain.gain.linearRampToValueAtTime(0, start + tone);
+    oscillator.connect(gain);
+    gain.connect(audio.destination);
+    // A pause after the tone keeps repeated beeps apart.
+    beepFreeAt = start + tone + 0.04;
+    oscillator.onended = function () {
+      beepsSounding -= 1;
+      if (beepsSounding === 0) audio.suspend().catch(function () {});
+    };
+    oscillator.start(start);
+    oscillator.stop(start + tone);
   }
 
   function showMessage(text) {
@@ -75,6 +105,8 @@ var TsboxPage = (function () {
   }
 
   var page = {
+    sliceMs: sliceMs,
+
     waitForKey: function () {
       return new Promise(function (resolve) {
         wake = resolve;
@@ -110,22 +142,12 @@ var TsboxPage = (function () {
 
     beep: function () {
       api.beeps += 1;
-      if (!audio || audio.state !== 'running') return;
-      var tone = 0.12, pause = 0.04, ramp = 0.005;
-      var now = audio.currentTime;
-      var start = Math.max(now, beepFreeAt);
-      if (start - now > tone + pause) return; // a held key: never more than one beep waiting
-      var oscillator = audio.createOscillator();
-      var gain = audio.createGain();
-      oscillator.frequency.value = 800;
-      gain.gain.setValueAtTime(0, start);
-      gain.gain.linearRampToValueAtTime(0.25, start + ramp);
-      gain.gain.setValueAtTime(0.25, start + tone - ramp);
-      gain.gain.linearRampToValueAtTime(0, start + tone);
-      oscillator.connect(gain).connect(audio.destination);
-      oscillator.start(start);
-      oscillator.stop(start + tone);
-      beepFreeAt = start + tone + pause;
+      // A held key beeps at the repeat rate: never more than one beep waiting.
+      if (!audio || beepsSounding >= 2) return;
+      beepsSounding += 1;
+      audio.resume().then(sound, function () {
+        beepsSounding -= 1; // the browser will not sound yet
+      });
     },
 
     runEnded: function (status) {

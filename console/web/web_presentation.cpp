@@ -16,9 +16,6 @@ namespace {
 // Lit pixels glow amber on black, as in the window.
 constexpr std::uint8_t kLit[4] = {0xFF, 0xB0, 0x00, 0xFF}; // RGBA
 constexpr std::uint8_t kDark[4] = {0x00, 0x00, 0x00, 0xFF};
-// A busy program gives the browser the processor back after this long, so that the page stays
-// responsive and shows the drawing as it grows (well within one display frame).
-constexpr double kSliceMs = 8.0;
 
 constexpr const char* kCanvas = "#screen";
 constexpr const char* kStage = "#stage";
@@ -29,6 +26,7 @@ EM_ASYNC_JS(void, jsWaitForKey, (), { await TsboxPage.waitForKey(); });
 EM_ASYNC_JS(void, jsYield, (), { await TsboxPage.yieldToBrowser(); });
 EM_ASYNC_JS(void, jsWaitForNewRun, (), { await TsboxPage.waitForNewRun(); });
 EM_JS(void, jsKeyTaken, (), { TsboxPage.keyTaken(); });
+EM_JS(double, jsSliceMs, (), { return TsboxPage.sliceMs; });
 EM_JS(void, jsPresent, (const std::uint8_t* rgba, int width, int height),
       { TsboxPage.present(rgba, width, height); });
 EM_JS(void, jsBeep, (), { TsboxPage.beep(); });
@@ -65,6 +63,7 @@ WebPresentation::WebPresentation() : rgba_(Page::kWidth * Page::kHeight * 4) {
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
                                              onFullScreenChange);
     fit();
+    sliceMs_ = jsSliceMs();
     resumedAt_ = emscripten_get_now();
 }
 
@@ -125,7 +124,7 @@ void WebPresentation::waitForInput(Console& console) {
 }
 
 void WebPresentation::pollInput(Console& console) {
-    if (emscripten_get_now() - resumedAt_ < kSliceMs) return;
+    if (emscripten_get_now() - resumedAt_ < sliceMs_) return;
     present(console);
     // Events that came meanwhile (keys among them) are taken in while the program is away.
     jsYield();

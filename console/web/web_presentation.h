@@ -51,6 +51,9 @@ class WebPresentation : public Presentation {
     Console* console_ = nullptr;
     bool fed_ = false;       // a keystroke arrived since the wait began
     double resumedAt_ = 0.0; // when the program last got the processor back, in ms
+    // A busy program gives the browser the processor back after this long (ms), so that the
+    // page stays responsive and shows the drawing as it grows.
+    double sliceMs_ = 8.0;
     std::vector<std::uint8_t> rgba_;
     bool shownAnything_ = false;
     std::uint64_t shownVersion_ = 0;

@@ -49,6 +49,18 @@ function instrumentPage() {
   wrap(window, 'setInterval', 'timers');
   wrap(window, 'requestAnimationFrame', 'frames');
   wrap(MessagePort.prototype, 'postMessage', 'messages');
+  // The tones the page starts.
+  counts.tones = [];
+  const Context = window.AudioContext;
+  if (Context) {
+    const create = Context.prototype.createOscillator;
+    Context.prototype.createOscillator = function (...args) {
+      const oscillator = create.apply(this, args);
+      counts.tones.push(oscillator);
+      counts.audio = this;
+      return oscillator;
+    };
+  }
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     counts.puts += 1;
@@ -111,7 +123,7 @@ async function openPage(browser, site, options = {}) {
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });
-  await withTimeout(page.goto(site.url), kLoadTimeoutMs, 'loading the page');
+  await withTimeout(page.goto(site.url + (options.query || '')), kLoadTimeoutMs, 'loading the page');
   await idle(page);
   return { context, page, errors };
 }
@@ -183,10 +195,10 @@ async function test(name, body) {
   }
 }
 
-async function parity(browser, site, scriptFile) {
+async function parity(browser, site, scriptFile, query) {
   const items = parseKeyScript(fs.readFileSync(scriptFile, 'utf8'));
   const native = runNative(scriptFile);
-  const { context, page, errors } = await openPage(browser, site);
+  const { context, page, errors } = await openPage(browser, site, { query });
   try {
     let snaps = 0;
     let keys = 0;
@@ -250,6 +262,12 @@ async function main() {
     const scripts = fs.readdirSync(scriptsDir).filter((f) => f.endsWith('.keys')).sort();
     for (const f of scripts) {
       await test(`parity ${f}`, () => parity(browser, site, path.join(scriptsDir, f)));
+    }
+    // Again with the program giving the processor back at every step: each curve then spans
+    // hundreds of turns of the browser's loop, and idle() must wait for all of them.
+    for (const f of scripts) {
+      await test(`parity ${f}, yielding at every step`,
+        () => parity(browser, site, path.join(scriptsDir, f), '?slice=0'));
     }
 
     await test('the canvas has the focus on load, without a focus ring', async () => {
@@ -464,6 +482,24 @@ async function main() {
       }
     });
 
+    await test('a refused key beeps with an 800 Hz tone; the audio rests between beeps', async () => {
+      const { context, page } = await openPage(browser, site);
+      try {
+        // Real key presses: the page may sound only after a gesture of the user's.
+        await page.keyboard.press('F1');
+        await page.keyboard.press('ArrowUp');
+        await idle(page);
+        await page.waitForFunction(() => window.__tsboxTest.tones.length === 1, null, { timeout: 5000 });
+        const frequency = await page.evaluate(() => window.__tsboxTest.tones[0].frequency.value);
+        if (frequency !== 800) throw new Error(`a tone of ${frequency} Hz`);
+        await page.waitForFunction(() => window.__tsboxTest.audio.state === 'suspended', null, { timeout: 5000 });
+        const { beeps } = await state(page);
+        if (beeps !== 1) throw new Error(`${beeps} beeps counted`);
+      } finally {
+        await context.close();
+      }
+    });
+
     await test('figures: first frame, download, key to canvas', async () => {
       const firstFrames = [];
       for (let i = 0; i < 5; ++i) {
@@ -485,6 +521,36 @@ async function main() {
 
       const { context, page } = await openPage(browser, site);
       try {
+        // The longest the page is held while the program draws a sealed curve at every column:
+        // a heartbeat of messages of the test's own, between which the program runs. (F3, which
+        // does nothing, goes first: the page makes its audio context at the first key.)
+        await page.evaluate(dispatchKeys, [{ key: 'F3', code: 'F3' }]);
+        await idle(page);
+        const stall = await page.evaluate(async (events) => {
+          const channel = new MessageChannel();
+          let last = performance.now();
+          let longest = 0;
+          let beating = true;
+          channel.port1.onmessage = () => {
+            const now = performance.now();
+            longest = Math.max(longest, now - last);
+            last = now;
+            if (beating) channel.port2.postMessage(0);
+          };
+          channel.port2.postMessage(0);
+          const canvas = document.getElementById('screen');
+          const t0 = performance.now();
+          for (const e of events) {
+            canvas.dispatchEvent(new KeyboardEvent('keydown', { ...e, bubbles: true, cancelable: true }));
+          }
+          await window.tsbox.idle();
+          const total = performance.now() - t0;
+          beating = false;
+          return { longest, total };
+        }, [{ key: 'F2', code: 'F2' }, ...'2\r.4\r30\r1\r0\r'.split('').map((c) =>
+          (c === '\r' ? { key: 'Enter', code: 'Enter' } : characterEvent(c)))]);
+        figures.push(`busy: a sealed design at every column takes ${stall.total.toFixed(0)} ms; the page is never held longer than ${stall.longest.toFixed(1)} ms`);
+
         await page.evaluate(dispatchKeys, [{ key: 'F1', code: 'F1' }]);
         await idle(page);
         const delays = [];
