@@ -63,6 +63,7 @@ TEST(EntryLine, EditingKeysShapeTheTypedText) {
         {"12<Left>3<Enter>", "13", 13, 0},               // overwrite
         {"12<Left><Ins>3<Enter>", "132", 132, 0},        // insert
         {"12<Left><Ins>3<Left>4<Enter>", "142", 142, 0}, // Left ends insert mode
+        {"12<Home><Ins>3<Home>4<Enter>", "412", 412, 0}, // so does Home
         {"123<Home><Del><Enter>", "23", 23, 0},
         {"123<BS><Enter>", "12", 12, 0},
         {"123<Home><BS><Enter>", "23", 23, 0},  // at position 0: the character at it
@@ -120,19 +121,23 @@ TEST(EntryLine, CtrlCEndsTheRun) {
 }
 
 TEST(EntryLine, CursorMarkCoversTheCellOrItsLowerHalf) {
-    const EntryResult r = enter("1\n!snap plain\n<Ins>\n!snap insert\n<Enter>\n");
-    auto lit = [](const Page& p, int y0, int y1) {
+    const EntryResult r =
+        enter("1\n!snap plain\n<Ins>\n!snap insert\n<Esc>\n!snap cleared\n<Enter>\n");
+    // Lit pixels of pixel rows y0..y1 in a cell of row 20.
+    auto lit = [](const Page& p, int column, int y0, int y1) {
         int n = 0;
         for (int y = y0; y <= y1; ++y) {
-            for (int x = 27; x < 36; ++x) n += p.pixel(x, y); // row 20, column 4
+            for (int x = (column - 1) * 9; x < column * 9; ++x) n += p.pixel(x, y);
         }
         return n;
     };
     const int top = 19 * 14;
-    EXPECT_EQ(lit(r.snaps.at("plain"), top, top + 13), 9 * 14);
-    EXPECT_EQ(lit(r.snaps.at("insert"), top, top + 6), 0);
-    EXPECT_EQ(lit(r.snaps.at("insert"), top + 7, top + 13), 9 * 7);
-    EXPECT_EQ(lit(r.screen, top, top + 13), 0); // removed when the entry ends
+    EXPECT_EQ(lit(r.snaps.at("plain"), 4, top, top + 13), 9 * 14);
+    EXPECT_EQ(lit(r.snaps.at("insert"), 4, top, top + 6), 0);
+    EXPECT_EQ(lit(r.snaps.at("insert"), 4, top + 7, top + 13), 9 * 7);
+    // Esc empties the text and ends insert mode: a whole cell at the start again.
+    EXPECT_EQ(lit(r.snaps.at("cleared"), 3, top, top + 13), 9 * 14);
+    EXPECT_EQ(lit(r.screen, 3, top, top + 13), 0); // removed when the entry ends
 }
 
 TEST(EntryLine, RefusedTextSaysRedoFromStartAndAsksAgain) {

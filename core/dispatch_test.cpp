@@ -69,6 +69,22 @@ TEST(Dispatch, EarlierIntervalsComeBeforeLowerKeyNumbers) {
     EXPECT_EQ(log.text, "s5 e5 s5 s2 e2 e5");
 }
 
+TEST(Dispatch, APressOfAKeyAlreadyPendingKeepsItsPlace) {
+    Log log;
+    HandlerTable t;
+    t[1] = nested(log, 2);
+    t[4] = [&log](Session& s) {
+        log.add("s5");
+        s.console.readNumber("", false, false); // F5 again: pending while F5 is held
+        s.servicePoint();                       // ends that interval; F5 is held
+        s.console.readNumber("", false, false); // F2, and F5 once more: still one mark
+        log.add("e5");
+    };
+    runScript("<F5>\n<F5>\n<Enter>\n<F2><F5>\n<Enter>\n<Enter>\n<Enter>\n", &t);
+    // F5 was pending since the earlier interval; its second press does not move it behind F2.
+    EXPECT_EQ(log.text, "s5 e5 s5 s2 e2 e5");
+}
+
 TEST(Dispatch, PressesOfARunningKeyMakeItRunOnceMoreBeforeReady) {
     Log log;
     HandlerTable t;
