@@ -40,42 +40,13 @@ std::optional<std::uint8_t> navigationScan(std::string_view key) {
     return std::nullopt;
 }
 
-// The cursor key a keypad digit or point is when Num Lock is off, as on the PC.
-std::optional<std::uint8_t> keypadNavigationScan(std::string_view code) {
-    struct Named {
-        std::string_view code;
-        std::uint8_t scan;
-    };
-    static constexpr Named kNamed[] = {
-        {"Numpad7", scan::kHome},      {"Numpad8", scan::kUp},       {"Numpad9", scan::kPageUp},
-        {"Numpad4", scan::kLeft},      {"Numpad6", scan::kRight},    {"Numpad1", scan::kEnd},
-        {"Numpad2", scan::kDown},      {"Numpad3", scan::kPageDown}, {"Numpad0", scan::kIns},
-        {"NumpadDecimal", scan::kDel},
-    };
-    for (const Named& n : kNamed) {
-        if (n.code == code) return n.scan;
+// The keypad key (its digit, 10 for the point) a physical key is, or -1.
+int keypadKeyOf(std::string_view code) {
+    if (code == "NumpadDecimal") return 10;
+    if (code.size() == 7 && code.starts_with("Numpad") && code[6] >= '0' && code[6] <= '9') {
+        return code[6] - '0';
     }
-    return std::nullopt;
-}
-
-// The Ctrl form of a cursor key, where the PC keyboard has one.
-std::optional<std::uint8_t> withCtrl(std::uint8_t s) {
-    switch (s) {
-    case scan::kLeft:
-        return scan::kCtrlLeft;
-    case scan::kRight:
-        return scan::kCtrlRight;
-    case scan::kEnd:
-        return scan::kCtrlEnd;
-    case scan::kHome:
-        return scan::kCtrlHome;
-    case scan::kPageDown:
-        return scan::kCtrlPageDown;
-    case scan::kPageUp:
-        return scan::kCtrlPageUp;
-    default:
-        return std::nullopt;
-    }
+    return -1;
 }
 
 // The one printable ASCII character a key types, if that is what it does.
@@ -118,21 +89,20 @@ PageKey mapBrowserKey(const BrowserKey& e) {
         return keystroke(Key::character(code::kCtrlC));
     }
 
-    const bool keypad = keypadNavigationScan(e.code).has_value();
     std::optional<std::uint8_t> s = navigationScan(e.key);
     // With Ctrl a keypad digit is a cursor key whatever Num Lock says.
-    if (!s && e.ctrl && !e.alt && keypad) s = keypadNavigationScan(e.code);
+    if (!s && e.ctrl && !e.alt) s = keypadCursorScan(keypadKeyOf(e.code));
     if (s) {
         if (e.alt) return kNotTaken; // Alt+Left is the browser's Back
         if (!e.ctrl) return keystroke(Key::extended(*s));
-        if (const auto c = withCtrl(*s)) return keystroke(Key::extended(*c));
+        if (const auto c = ctrlCursorScan(*s)) return keystroke(Key::extended(*c));
         return kNotTaken;
     }
 
     if ((e.ctrl || e.alt) && !altGraph) return kNotTaken;
     if (const auto c = printable(e.key)) {
         // The keypad's decimal key is a point whatever the layout says (it may say comma).
-        if (e.code == "NumpadDecimal") return keystroke(Key::character('.'));
+        if (keypadKeyOf(e.code) == 10) return keystroke(Key::character('.'));
         return keystroke(Key::character(*c));
     }
     return kNotTaken;

@@ -64,50 +64,12 @@ std::optional<std::uint8_t> navigationScan(SDL_Scancode sc) {
 
 // The cursor key a keypad digit or point is when Num Lock is off, as on the PC.
 std::optional<std::uint8_t> keypadNavigationScan(SDL_Scancode sc) {
-    switch (sc) {
-    case SDL_SCANCODE_KP_7:
-        return scan::kHome;
-    case SDL_SCANCODE_KP_8:
-        return scan::kUp;
-    case SDL_SCANCODE_KP_9:
-        return scan::kPageUp;
-    case SDL_SCANCODE_KP_4:
-        return scan::kLeft;
-    case SDL_SCANCODE_KP_6:
-        return scan::kRight;
-    case SDL_SCANCODE_KP_1:
-        return scan::kEnd;
-    case SDL_SCANCODE_KP_2:
-        return scan::kDown;
-    case SDL_SCANCODE_KP_3:
-        return scan::kPageDown;
-    case SDL_SCANCODE_KP_0:
-        return scan::kIns;
-    case SDL_SCANCODE_KP_PERIOD:
-        return scan::kDel;
-    default:
-        return std::nullopt;
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+        return keypadCursorScan(sc - SDL_SCANCODE_KP_1 + 1);
     }
-}
-
-// The Ctrl form of a cursor key, where the PC keyboard has one.
-std::optional<std::uint8_t> withCtrl(std::uint8_t s) {
-    switch (s) {
-    case scan::kLeft:
-        return scan::kCtrlLeft;
-    case scan::kRight:
-        return scan::kCtrlRight;
-    case scan::kEnd:
-        return scan::kCtrlEnd;
-    case scan::kHome:
-        return scan::kCtrlHome;
-    case scan::kPageDown:
-        return scan::kCtrlPageDown;
-    case scan::kPageUp:
-        return scan::kCtrlPageUp;
-    default:
-        return std::nullopt;
-    }
+    if (sc == SDL_SCANCODE_KP_0) return keypadCursorScan(0);
+    if (sc == SDL_SCANCODE_KP_PERIOD) return keypadCursorScan(10);
+    return std::nullopt;
 }
 
 // The real displays SDL may use. Left to itself SDL falls back to an invisible off-screen
@@ -342,7 +304,7 @@ std::optional<Key> SdlWindow::mapKeyDown(const SDL_KeyboardEvent& key) const {
     if (!s && (ctrl || alt)) s = keypadNavigationScan(sc);
     if (!s || alt) return std::nullopt;
     if (!ctrl) return Key::extended(*s);
-    if (const auto c = withCtrl(*s)) return Key::extended(*c);
+    if (const auto c = ctrlCursorScan(*s)) return Key::extended(*c);
     return std::nullopt;
 }
 
