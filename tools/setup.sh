@@ -6,8 +6,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$here/build"}
 mapfile -t pkgs < <(grep -v -E '^\s*(#|$)' "$here/tools/debian-packages.txt")
 missing=()
+# What an installed package provides counts as installed (a node from elsewhere may bring npm).
+provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | tr ',' '\n' | sed -E 's/^ +//; s/[ (].*//; /^$/d')
 for p in "${pkgs[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' && continue
+    grep -qx -- "$p" <<<"$provided" && continue
+    missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     sudo_cmd=""

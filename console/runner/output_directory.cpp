@@ -134,6 +134,17 @@ class TemporaryFile {
     int error_ = 0;
 };
 
+// Swaps the two entries of the directory; false (errno EINVAL) where the system cannot.
+bool exchangeEntries(int dir, const char* a, const char* b) {
+#if defined(RENAME_EXCHANGE)
+    return ::renameat2(dir, a, dir, b, RENAME_EXCHANGE) == 0;
+#else // the runner built for node
+    (void)dir, (void)a, (void)b;
+    errno = EINVAL;
+    return false;
+#endif
+}
+
 enum class Replaced { kFailed, kCreated, kExchanged, kOverwritten };
 
 // Puts the temporary file in place of the entry target. Where the file system can exchange
@@ -148,7 +159,7 @@ Replaced replaceEntry(int dir, TemporaryFile& file, const std::string& target) {
             errno = EISDIR;
             return Replaced::kFailed;
         }
-        if (::renameat2(dir, file.name(), dir, target.c_str(), RENAME_EXCHANGE) == 0) {
+        if (exchangeEntries(dir, file.name(), target.c_str())) {
             return Replaced::kExchanged;
         }
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Replaced::kFailed;
@@ -208,7 +219,7 @@ void OutputDirectory::writeSnapshot(std::string_view name, const Page& page) con
         const int error = errno;
         // Put the old picture back, so that the pair stays the old one.
         if (picture == Replaced::kExchanged) {
-            ::renameat2(fd_, pngFile.name(), fd_, pngName.c_str(), RENAME_EXCHANGE);
+            exchangeEntries(fd_, pngFile.name(), pngName.c_str());
         } else if (picture == Replaced::kCreated) {
             ::unlinkat(fd_, pngName.c_str(), 0);
         }

@@ -1,13 +1,16 @@
 #include "console/runner/snapshot.h"
 
+#if !defined(TSBOX_WITHOUT_LIBPNG)
 #include <png.h>
 #include <zlib.h>
+#endif
 
 #include <cstdint>
 #include <new>
 #include <stdexcept>
 
 #include "console/page.h"
+#include "console/runner/png_writer.h"
 
 namespace tsbox {
 
@@ -20,6 +23,19 @@ std::string pageText(const Page& page) {
     }
     return out;
 }
+
+#if defined(TSBOX_WITHOUT_LIBPNG)
+
+// Builds without libpng (the runner compiled for node) write the file themselves, uncompressed.
+std::vector<unsigned char> pagePng(const Page& page) {
+    std::vector<std::uint8_t> grey(Page::kWidth * Page::kHeight);
+    const std::uint8_t* pixels = page.pixelData();
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = pixels[i] ? 255 : 0;
+    const std::string file = encodeGreyPng(grey.data(), Page::kWidth, Page::kHeight);
+    return std::vector<unsigned char>(file.begin(), file.end());
+}
+
+#else
 
 namespace {
 
@@ -71,5 +87,7 @@ std::vector<unsigned char> pagePng(const Page& page) {
     png_destroy_write_struct(&png, &info);
     return out;
 }
+
+#endif
 
 } // namespace tsbox

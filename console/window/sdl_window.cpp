@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/page.h"
+#include "console/scale.h"
 
 namespace tsbox {
 namespace {
@@ -33,53 +34,6 @@ constexpr int kBeepToneMs = 120;
 constexpr int kBeepPauseMs = 40; // silence after the tone, so repeated beeps stay apart
 constexpr int kBeepRampMs = 5;   // soft edges: no clicks
 constexpr double kBeepAmplitude = 0.25;
-
-// How many window pixels one screen pixel takes, across and down.
-struct ScaleFactors {
-    int x = 1;
-    int y = 1;
-};
-
-// Tall:wide between 9:8 and 2:1 counts as "about 2:3 wide:tall" — the look of the pixels on the
-// screens of the time.
-bool aboutTwoByThree(ScaleFactors f) {
-    return 8 * f.y >= 9 * f.x && f.y <= 2 * f.x;
-}
-
-double distanceFromTwoByThree(ScaleFactors f) {
-    return std::abs(std::log(static_cast<double>(f.y) / f.x) - std::log(1.5));
-}
-
-// The largest whole-number factors whose picture fits in width x height, keeping the pixels about
-// 2:3 where the room allows; never below 1 x 1 (the picture is cropped then).
-ScaleFactors fitScale(int width, int height) {
-    const int maxX = std::clamp(width / Page::kWidth, 1, 64);
-    const int maxY = std::clamp(height / Page::kHeight, 1, 64);
-    ScaleFactors best;
-    bool bestGood = aboutTwoByThree(best);
-    for (int x = 1; x <= maxX; ++x) {
-        for (int y = 1; y <= maxY; ++y) {
-            const ScaleFactors f{x, y};
-            const bool good = aboutTwoByThree(f);
-            if (good != bestGood) {
-                if (good) {
-                    best = f;
-                    bestGood = true;
-                }
-                continue;
-            }
-            const int area = x * y;
-            const int bestArea = best.x * best.y;
-            const double d = distanceFromTwoByThree(f);
-            const double bestD = distanceFromTwoByThree(best);
-            // Among shapes that look right, the biggest picture wins; otherwise the best shape.
-            const bool better = good ? (area > bestArea || (area == bestArea && d < bestD))
-                                     : (d < bestD || (d == bestD && area > bestArea));
-            if (better) best = f;
-        }
-    }
-    return best;
-}
 
 std::optional<std::uint8_t> navigationScan(SDL_Scancode sc) {
     switch (sc) {
@@ -110,50 +64,12 @@ std::optional<std::uint8_t> navigationScan(SDL_Scancode sc) {
 
 // The cursor key a keypad digit or point is when Num Lock is off, as on the PC.
 std::optional<std::uint8_t> keypadNavigationScan(SDL_Scancode sc) {
-    switch (sc) {
-    case SDL_SCANCODE_KP_7:
-        return scan::kHome;
-    case SDL_SCANCODE_KP_8:
-        return scan::kUp;
-    case SDL_SCANCODE_KP_9:
-        return scan::kPageUp;
-    case SDL_SCANCODE_KP_4:
-        return scan::kLeft;
-    case SDL_SCANCODE_KP_6:
-        return scan::kRight;
-    case SDL_SCANCODE_KP_1:
-        return scan::kEnd;
-    case SDL_SCANCODE_KP_2:
-        return scan::kDown;
-    case SDL_SCANCODE_KP_3:
-        return scan::kPageDown;
-    case SDL_SCANCODE_KP_0:
-        return scan::kIns;
-    case SDL_SCANCODE_KP_PERIOD:
-        return scan::kDel;
-    default:
-        return std::nullopt;
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+        return keypadCursorScan(sc - SDL_SCANCODE_KP_1 + 1);
     }
-}
-
-// The Ctrl form of a cursor key, where the PC keyboard has one.
-std::optional<std::uint8_t> withCtrl(std::uint8_t s) {
-    switch (s) {
-    case scan::kLeft:
-        return scan::kCtrlLeft;
-    case scan::kRight:
-        return scan::kCtrlRight;
-    case scan::kEnd:
-        return scan::kCtrlEnd;
-    case scan::kHome:
-        return scan::kCtrlHome;
-    case scan::kPageDown:
-        return scan::kCtrlPageDown;
-    case scan::kPageUp:
-        return scan::kCtrlPageUp;
-    default:
-        return std::nullopt;
-    }
+    if (sc == SDL_SCANCODE_KP_0) return keypadCursorScan(0);
+    if (sc == SDL_SCANCODE_KP_PERIOD) return keypadCursorScan(10);
+    return std::nullopt;
 }
 
 // The real displays SDL may use. Left to itself SDL falls back to an invisible off-screen
@@ -388,7 +304,7 @@ std::optional<Key> SdlWindow::mapKeyDown(const SDL_KeyboardEvent& key) const {
     if (!s && (ctrl || alt)) s = keypadNavigationScan(sc);
     if (!s || alt) return std::nullopt;
     if (!ctrl) return Key::extended(*s);
-    if (const auto c = withCtrl(*s)) return Key::extended(*c);
+    if (const auto c = ctrlCursorScan(*s)) return Key::extended(*c);
     return std::nullopt;
 }
 
