@@ -17,6 +17,13 @@ bool CommandLine::has(std::string_view flag) const {
     return std::find(flags.begin(), flags.end(), flag) != flags.end();
 }
 
+std::string quoted(const CommandLineSyntax& syntax, std::string_view word) {
+    std::string text = "'";
+    text += syntax.show ? syntax.show(word) : std::string(word);
+    text += '\'';
+    return text;
+}
+
 int usageMistake(const CommandLineSyntax& syntax, std::string_view message, std::ostream& err) {
     err << syntax.program << ": " << message << "\n" << syntax.usage;
     err.flush();
@@ -47,7 +54,7 @@ std::variant<CommandLine, int> parseCommandLine(int argc, const char* const* arg
                    known != syntax.flags.end()) {
             line.flags.push_back(*known);
         } else {
-            return usageMistake(syntax, "unknown option '" + std::string(arg) + "'", err);
+            return usageMistake(syntax, "unknown option " + quoted(syntax, arg), err);
         }
     }
     return line;

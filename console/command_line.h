@@ -17,6 +17,8 @@ struct CommandLineSyntax {
     std::string_view program;            // the name used in messages
     std::string_view usage;              // the whole --help text, ending with a line end
     std::vector<std::string_view> flags; // long options without a value, as "--grab-keyboard"
+    // How a word of the command line is shown in a message (harmlessly, whatever it holds).
+    std::string (*show)(std::string_view word) = nullptr; // as it stands when null
 };
 
 struct CommandLine {
@@ -35,5 +37,7 @@ std::variant<CommandLine, int> parseCommandLine(int argc, const char* const* arg
 
 // Tells a usage mistake ("PROGRAM: message", then the usage) and gives the status for it.
 int usageMistake(const CommandLineSyntax& syntax, std::string_view message, std::ostream& err);
+// A word of the command line in a message, in quotes, shown as the syntax says.
+std::string quoted(const CommandLineSyntax& syntax, std::string_view word);
 
 } // namespace tsbox

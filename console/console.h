@@ -4,6 +4,7 @@
 // armed function keys). It knows nothing of windows or scripts: a Presentation shows its visible
 // page and feeds it keystrokes. It knows nothing of what the function keys do either: an armed
 // key's press is handed to a FunctionKeySink.
+#include <concepts>
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
@@ -23,7 +24,9 @@ class ConsoleFault : public std::logic_error {
     using std::logic_error::logic_error;
 };
 
-// Thrown to end the run with a process exit status; caught by the program's entry.
+// Thrown to end the run with a process exit status; caught by the program's entry. Like going
+// back to the main loop it is control flow, not a failure, so it is no std::exception: a front
+// end's catch of failures never mistakes the end of a run for a fault.
 struct EndRun {
     int status = 0;
 };
@@ -36,6 +39,10 @@ class FunctionKeySink {
 };
 
 enum class Ending { kNone, kLineEnd };
+
+// The two kinds of number an entry line reads: a single, or a 16-bit integer.
+template <class T>
+concept EntryNumber = std::same_as<T, float> || std::same_as<T, std::int16_t>;
 
 class Console {
   public:
@@ -65,8 +72,16 @@ class Console {
     void printFormatted(std::string_view format, float value, Ending ending = Ending::kNone);
 
     // --- Keyboard ---
-    float readNumber(std::string_view prompt, bool questionMark, bool stayOnRow);
-    std::int16_t readInteger(std::string_view prompt, bool questionMark, bool stayOnRow);
+    // An entry line: the prompt (and "? " with questionMark), the text typed until Enter, a line
+    // end unless stayOnRow, and "Redo from start" until the text reads as a Number.
+    template <EntryNumber Number>
+    Number readEntry(std::string_view prompt, bool questionMark, bool stayOnRow);
+    float readNumber(std::string_view prompt, bool questionMark, bool stayOnRow) {
+        return readEntry<float>(prompt, questionMark, stayOnRow);
+    }
+    std::int16_t readInteger(std::string_view prompt, bool questionMark, bool stayOnRow) {
+        return readEntry<std::int16_t>(prompt, questionMark, stayOnRow);
+    }
     // Empty when no key waits; one character for a character key; code 0 then the scan code for
     // an extended key. Never waits.
     std::string pollKey();
@@ -128,5 +143,8 @@ class Console {
     bool armed_[11] = {};
     Entry* entry_ = nullptr; // the open entry line, told about scrolls
 };
+
+extern template float Console::readEntry<float>(std::string_view, bool, bool);
+extern template std::int16_t Console::readEntry<std::int16_t>(std::string_view, bool, bool);
 
 } // namespace tsbox

@@ -6,24 +6,15 @@
 #include <sstream>
 #include <string>
 
-#include "console/headless.h"
+#include "tests/support/headless_console.h"
 
 namespace tsbox {
 namespace {
 
-// A presentation that never has input: the screen rules need none.
-class NoInput : public Presentation {
-  public:
-    void waitForInput(Console&) override { throw EndRun{99}; }
-    void pollInput(Console&) override {}
-    void beep() override { ++beeps; }
-    int beeps = 0;
-};
+using test_support::HeadlessConsole;
 
 std::string rowText(const Console& c, int page, int row) {
-    std::string s;
-    for (int col = 1; col <= Page::kColumns; ++col) s += c.page(page).textAt(row, col);
-    return s;
+    return test_support::rowText(c.page(page), row);
 }
 
 int litInRect(const Page& p, int x0, int y0, int x1, int y1) {
@@ -37,8 +28,8 @@ int litInRect(const Page& p, int x0, int y0, int x1, int y1) {
 class ConsoleTest : public ::testing::Test {
   protected:
     void SetUp() override { console.selectPages(0, 0); }
-    NoInput presentation;
-    Console console{presentation};
+    HeadlessConsole headless;
+    Console& console = headless.console;
 };
 
 TEST_F(ConsoleTest, FitRuleDecidesWhereATextStarts) {
@@ -188,8 +179,8 @@ TEST_F(ConsoleTest, RequestsOutsideTheRangesAreFaults) {
 }
 
 TEST(ConsoleStart, FirstSelectEntersGraphicsWithBothPagesBlank) {
-    NoInput presentation;
-    Console console(presentation);
+    HeadlessConsole headless;
+    Console& console = headless.console;
     EXPECT_FALSE(console.inGraphics());
     console.selectPages(1, 0);
     EXPECT_TRUE(console.inGraphics());
@@ -204,8 +195,8 @@ TEST(ConsoleKeys, TypeAheadIsBoundedAndArmedKeysBypassIt) {
         void functionKeyPressed(int key) override { pressed += std::to_string(key) + ","; }
         std::string pressed;
     } sink;
-    NoInput presentation;
-    Console console(presentation);
+    HeadlessConsole headless;
+    Console& console = headless.console;
     console.setFunctionKeySink(&sink);
     // Before arming, a function key is an ordinary extended key.
     console.keyDown(Key::extended(scan::kF1));
@@ -223,7 +214,7 @@ TEST(ConsoleKeys, TypeAheadIsBoundedAndArmedKeysBypassIt) {
         console.keyDown(Key::character(static_cast<std::uint8_t>('0' + i % 10)));
     }
     EXPECT_EQ(console.typeAheadSize(), Console::kTypeAheadCapacity);
-    EXPECT_EQ(presentation.beeps, 3);
+    EXPECT_EQ(headless.beeps(), 3);
     EXPECT_EQ(console.pollKey(), "0"); // nothing earlier was lost
     console.setFunctionKeySink(nullptr);
 }

@@ -8,12 +8,15 @@
 
 namespace tsbox {
 
-// An open entry line. cells[i] is the screen cell of character i; cells[text.size()] is where
-// the next character goes (column 81 when the last one filled column 80). Scrolls move them.
+// An open entry line. cells[i] is the screen cell of character i; cells[text.size()], the end of
+// the text, is the cell right after the last character (column 81 when that one stands in column
+// 80), or the start while the text is empty. start is where the entry opened, also column 81
+// when the prompt filled its row. Scrolls move them all.
 struct Console::Entry {
     std::string text;
     std::size_t position = 0;
     bool insert = false;
+    Cell start{0, 0};
     std::vector<Cell> cells;
     bool markShown = false;
     Cell mark{0, 0};
@@ -42,9 +45,11 @@ bool isWordCharacter(char c) {
 } // namespace
 
 void Console::shiftEntryCells() {
-    for (Cell& c : entry_->cells) {
+    auto shift = [](Cell& c) {
         if (c.row <= Page::kScrollRows) --c.row;
-    }
+    };
+    shift(entry_->start);
+    for (Cell& c : entry_->cells) shift(c);
 }
 
 void Console::hideMark() {
@@ -108,11 +113,17 @@ void Console::redrawEntry(std::size_t from, std::size_t oldLength) {
         }
     }
     e.cells.resize(length + 1);
+    // The end of a shortened text is the cell right after its last character, not the cell of
+    // the first one removed: after a character in column 80 that is column 81 of the same row,
+    // so a line end there moves down one row only. An emptied text ends where the entry opened.
+    e.cells[length] =
+        length == 0 ? e.start : Cell{e.cells[length - 1].row, e.cells[length - 1].column + 1};
 }
 
 std::string Console::editLine() {
     Entry e;
-    e.cells.push_back(Cell{activeRef().cursorRow, activeRef().cursorColumn});
+    e.start = Cell{activeRef().cursorRow, activeRef().cursorColumn};
+    e.cells.push_back(e.start);
     EntryScope scope(*this, e);
     showMark();
 
@@ -233,28 +244,26 @@ void Console::printFailure(bool overflow) {
     printCharacters("Redo from start", Ending::kLineEnd);
 }
 
-float Console::readNumber(std::string_view prompt, bool questionMark, bool stayOnRow) {
+template <EntryNumber Number>
+Number Console::readEntry(std::string_view prompt, bool questionMark, bool stayOnRow) {
     for (;;) {
         printCharacters(prompt);
         if (questionMark) printCharacters("? ");
         const std::string text = editLine();
         if (!stayOnRow) lineEnd();
-        const SingleParse r = parseSingle(text);
+        const auto r = [&text] {
+            if constexpr (std::same_as<Number, float>) {
+                return parseSingle(text);
+            } else {
+                return parseInt16(text);
+            }
+        }();
         if (r.status == ParseStatus::kOk) return r.value;
         printFailure(r.status == ParseStatus::kOverflow);
     }
 }
 
-std::int16_t Console::readInteger(std::string_view prompt, bool questionMark, bool stayOnRow) {
-    for (;;) {
-        printCharacters(prompt);
-        if (questionMark) printCharacters("? ");
-        const std::string text = editLine();
-        if (!stayOnRow) lineEnd();
-        const Int16Parse r = parseInt16(text);
-        if (r.status == ParseStatus::kOk) return r.value;
-        printFailure(r.status == ParseStatus::kOverflow);
-    }
-}
+template float Console::readEntry<float>(std::string_view, bool, bool);
+template std::int16_t Console::readEntry<std::int16_t>(std::string_view, bool, bool);
 
 } // namespace tsbox

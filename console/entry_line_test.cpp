@@ -6,11 +6,14 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/headless.h"
-#include "console/key_script.h"
+#include "tests/support/headless_console.h"
 
 namespace tsbox {
 namespace {
+
+using test_support::HeadlessConsole;
+
+const std::string kBlank(Page::kColumns, ' ');
 
 struct EntryResult {
     float value = 0;
@@ -20,29 +23,16 @@ struct EntryResult {
     int beeps = 0;
     std::map<std::string, Page> snaps;
     Page screen;
-    std::string row(int r) const {
-        std::string s;
-        for (int c = 1; c <= Page::kColumns; ++c) s += screen.textAt(r, c);
-        return s;
-    }
+    std::string row(int r) const { return test_support::rowText(screen, r); }
 };
 
 // Opens one entry line at (row, column) with the prompt and types the script's keys at it.
 EntryResult enter(const std::string& script, bool integer = false, int row = 20, int column = 1,
                   const std::string& prompt = "N ", bool stayOnRow = false,
                   bool questionMark = false) {
-    auto parsed = parseKeyScript(script);
-    if (std::holds_alternative<ScriptError>(parsed)) {
-        ADD_FAILURE() << "bad script: " << std::get<ScriptError>(parsed).message;
-        return {};
-    }
     EntryResult r;
-    std::ostringstream out, err;
-    HeadlessPresentation p(
-        std::get<0>(parsed),
-        [&r](const std::string& name, const Page& page) { r.snaps.insert_or_assign(name, page); },
-        out, err);
-    Console console(p);
+    HeadlessConsole h(script);
+    Console& console = h.console;
     console.selectPages(0, 0);
     console.moveCursor(row, column);
     try {
@@ -57,10 +47,8 @@ EntryResult enter(const std::string& script, bool integer = false, int row = 20,
     r.cursorRow = console.cursorRow();
     r.cursorColumn = console.cursorColumn();
     r.screen = console.page(0);
-    const std::string o = out.str();
-    for (std::size_t at = o.find("beep"); at != std::string::npos; at = o.find("beep", at + 1)) {
-        ++r.beeps;
-    }
+    r.snaps = h.snaps;
+    r.beeps = h.beeps();
     return r;
 }
 
@@ -75,6 +63,7 @@ TEST(EntryLine, EditingKeysShapeTheTypedText) {
         {"12<Left>3<Enter>", "13", 13, 0},               // overwrite
         {"12<Left><Ins>3<Enter>", "132", 132, 0},        // insert
         {"12<Left><Ins>3<Left>4<Enter>", "142", 142, 0}, // Left ends insert mode
+        {"12<Home><Ins>3<Home>4<Enter>", "412", 412, 0}, // so does Home
         {"123<Home><Del><Enter>", "23", 23, 0},
         {"123<BS><Enter>", "12", 12, 0},
         {"123<Home><BS><Enter>", "23", 23, 0},  // at position 0: the character at it
@@ -132,19 +121,23 @@ TEST(EntryLine, CtrlCEndsTheRun) {
 }
 
 TEST(EntryLine, CursorMarkCoversTheCellOrItsLowerHalf) {
-    const EntryResult r = enter("1\n!snap plain\n<Ins>\n!snap insert\n<Enter>\n");
-    auto lit = [](const Page& p, int y0, int y1) {
+    const EntryResult r =
+        enter("1\n!snap plain\n<Ins>\n!snap insert\n<Esc>\n!snap cleared\n<Enter>\n");
+    // Lit pixels of pixel rows y0..y1 in a cell of row 20.
+    auto lit = [](const Page& p, int column, int y0, int y1) {
         int n = 0;
         for (int y = y0; y <= y1; ++y) {
-            for (int x = 27; x < 36; ++x) n += p.pixel(x, y); // row 20, column 4
+            for (int x = (column - 1) * 9; x < column * 9; ++x) n += p.pixel(x, y);
         }
         return n;
     };
     const int top = 19 * 14;
-    EXPECT_EQ(lit(r.snaps.at("plain"), top, top + 13), 9 * 14);
-    EXPECT_EQ(lit(r.snaps.at("insert"), top, top + 6), 0);
-    EXPECT_EQ(lit(r.snaps.at("insert"), top + 7, top + 13), 9 * 7);
-    EXPECT_EQ(lit(r.screen, top, top + 13), 0); // removed when the entry ends
+    EXPECT_EQ(lit(r.snaps.at("plain"), 4, top, top + 13), 9 * 14);
+    EXPECT_EQ(lit(r.snaps.at("insert"), 4, top, top + 6), 0);
+    EXPECT_EQ(lit(r.snaps.at("insert"), 4, top + 7, top + 13), 9 * 7);
+    // Esc empties the text and ends insert mode: a whole cell at the start again.
+    EXPECT_EQ(lit(r.snaps.at("cleared"), 3, top, top + 13), 9 * 14);
+    EXPECT_EQ(lit(r.screen, 3, top, top + 13), 0); // removed when the entry ends
 }
 
 TEST(EntryLine, RefusedTextSaysRedoFromStartAndAsksAgain) {
@@ -167,11 +160,8 @@ TEST(EntryLine, RefusedTextSaysRedoFromStartAndAsksAgain) {
 }
 
 TEST(EntryLine, RefusedEntryOnRow24ScrollsTheScreenTwice) {
-    auto parsed = parseKeyScript("x<Enter>\n5<Enter>\n");
-    std::ostringstream out, err;
-    HeadlessPresentation p(
-        std::get<0>(parsed), [](const std::string&, const Page&) {}, out, err);
-    Console console(p);
+    HeadlessConsole h("x<Enter>\n5<Enter>\n");
+    Console& console = h.console;
     console.selectPages(0, 0);
     console.plotPoint(300, 100);
     console.moveCursor(24, 1);
@@ -198,6 +188,75 @@ TEST(EntryLine, LongTextRunsOntoTheNextRowAndScrollsFromRow24) {
     EXPECT_EQ(r.row(23), std::string(80, '0'));
     EXPECT_EQ(r.row(24), std::string(80, ' '));
     EXPECT_EQ(r.cursorRow, 24);
+}
+
+// A text that reaches column 80 exactly: "N ", then "1", blanks, and a last character in column
+// 80 (it reads as 12).
+std::string toColumn80() {
+    return "1" + std::string(76, ' ') + "2";
+}
+
+TEST(EntryLine, AShortenedTextEndsRightAfterItsLastCharacter) {
+    // However the text came to end in column 80, the cursor stands after it, in column 81 of
+    // that row, and Enter's line end moves down one row only.
+    const std::string typed = toColumn80();
+    const std::string straight = typed + "<Enter>\n";
+    for (const std::string& edited : {
+             typed + "3<BS><Enter>\n",
+             typed + "34<BS><BS><Enter>\n",
+             typed + "3<Left><Del><Enter>\n",
+             typed + "3<Left><Ctrl+End><Enter>\n",
+             typed + "3<BS><Home><End><Enter>\n",
+             "0" + typed + "<Home><Del><End><Enter>\n",
+         }) {
+        SCOPED_TRACE(edited);
+        for (const bool stayOnRow : {false, true}) {
+            const EntryResult want = enter(straight, false, 20, 1, "N ", stayOnRow);
+            const EntryResult got = enter(edited, false, 20, 1, "N ", stayOnRow);
+            EXPECT_EQ(got.value, 12.0f);
+            EXPECT_EQ(got.row(20), want.row(20));
+            EXPECT_EQ(got.row(21), kBlank);
+            EXPECT_EQ(got.cursorRow, stayOnRow ? 20 : 21);
+            EXPECT_EQ(got.cursorColumn, stayOnRow ? 81 : 1);
+            EXPECT_EQ(want.cursorRow, got.cursorRow);
+            EXPECT_EQ(want.cursorColumn, got.cursorColumn);
+        }
+    }
+}
+
+TEST(EntryLine, AnEmptiedTextEndsWhereTheEntryOpened) {
+    // A prompt that fills its row opens the entry past the end of the row; a text typed and
+    // removed again leaves the cursor there, as an empty entry does.
+    const std::string prompt(80, 'P');
+    for (const char* keys : {"<Enter>\n", "5<BS><Enter>\n", "56<Esc><Enter>\n",
+                             "5<Home><Del><Enter>\n", "5<Home><Ctrl+End><Enter>\n"}) {
+        SCOPED_TRACE(keys);
+        const EntryResult r = enter(keys, false, 20, 1, prompt, true);
+        EXPECT_EQ(r.value, 0.0f);
+        EXPECT_EQ(r.cursorRow, 20);
+        EXPECT_EQ(r.cursorColumn, 81);
+        EXPECT_EQ(r.row(21), kBlank);
+    }
+}
+
+TEST(EntryLine, AShortenedTextOnRow24ScrollsNoMoreThanItsLongerFormDid) {
+    // The longer text ran onto a new row and scrolled once; deleting back does not undo that,
+    // and Enter's line end after the shortened text, now on row 23, scrolls no further.
+    const std::string typed = toColumn80();
+    for (const std::string& keys :
+         {typed + "<Enter>", typed + "3<BS><Enter>", typed + "34<Left><Left><Ctrl+End><Enter>"}) {
+        SCOPED_TRACE(keys);
+        HeadlessConsole h(keys + "\n");
+        Console& console = h.console;
+        console.selectPages(0, 0);
+        console.plotPoint(300, 100);
+        console.moveCursor(24, 1);
+        EXPECT_EQ(console.readNumber("N ", false, false), 12.0f);
+        EXPECT_TRUE(console.page(0).pixel(300, 86)); // moved up 14 pixel rows, once
+        EXPECT_EQ(h.row(0, 23), "N " + typed);
+        EXPECT_EQ(console.cursorRow(), 24);
+        EXPECT_EQ(console.cursorColumn(), 1);
+    }
 }
 
 TEST(EntryLine, IntegerKindRoundsHalvesToEven) {

@@ -97,4 +97,34 @@ constexpr std::optional<int> functionKeyNumber(Key k) {
     return std::nullopt;
 }
 
+// The cursor key a keypad key is when Num Lock is off, as on the PC: the digits 0..9, and 10 for
+// the decimal point (Del).
+constexpr std::optional<std::uint8_t> keypadCursorScan(int keypadKey) {
+    constexpr std::uint8_t kByDigit[11] = {
+        scan::kIns,   scan::kEnd,  scan::kDown, scan::kPageDown, scan::kLeft, 0,
+        scan::kRight, scan::kHome, scan::kUp,   scan::kPageUp,   scan::kDel};
+    if (keypadKey < 0 || keypadKey > 10 || kByDigit[keypadKey] == 0) return std::nullopt;
+    return kByDigit[keypadKey];
+}
+
+// The Ctrl form of a cursor key, where the PC keyboard has one.
+constexpr std::optional<std::uint8_t> ctrlCursorScan(std::uint8_t s) {
+    switch (s) {
+    case scan::kLeft:
+        return scan::kCtrlLeft;
+    case scan::kRight:
+        return scan::kCtrlRight;
+    case scan::kEnd:
+        return scan::kCtrlEnd;
+    case scan::kHome:
+        return scan::kCtrlHome;
+    case scan::kPageDown:
+        return scan::kCtrlPageDown;
+    case scan::kPageUp:
+        return scan::kCtrlPageUp;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace tsbox

@@ -1,41 +1,25 @@
 #include "console/number_format.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
-#include <system_error>
+
+#include "console/decimal.h"
+#include "console/exact_digits.h"
 
 namespace tsbox {
 
 namespace {
 
-// A non-negative decimal number: value = 0.d1d2...dn × 10^point. The digits carry no leading and
-// no trailing zeros; zero is the empty digit string.
-struct Decimal {
-    std::string digits;
-    int point = 0;
-
-    bool isZero() const { return digits.empty(); }
-};
-
-void stripTrailingZeros(Decimal& d) {
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-}
-
-// The exact decimal value of a finite single's magnitude. Every single is a double, and a double
-// written with 150 significant digits is exact for any single (the longest needs about 112).
+// The exact decimal value of a finite single's magnitude (not negative).
 Decimal exactDecimal(float value) {
     Decimal d;
-    double magnitude = std::fabs(static_cast<double>(value));
+    const double magnitude = std::fabs(static_cast<double>(value));
     if (magnitude == 0.0) return d;
-    char buffer[200];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                   std::chars_format::scientific, 150);
-    if (ec != std::errc{}) return d; // cannot happen with this buffer size
     // "d.ddd...e±xx"
-    std::string text(buffer, end);
-    std::size_t ePos = text.find('e');
+    const std::string text = exactScientific(magnitude);
+    const std::size_t ePos = text.find('e');
+    if (ePos == std::string::npos) return d; // cannot happen
     d.digits = text.substr(0, 1) + text.substr(2, ePos - 2);
     d.point = std::stoi(text.substr(ePos + 1)) + 1;
     stripTrailingZeros(d);
@@ -119,7 +103,7 @@ std::string formatFree(float value) {
     roundToSignificant(d, 7);
     // magnitude = d1...dn × 10^e with n digits
     const int n = static_cast<int>(d.digits.size());
-    const int e = d.point - n;
+    const int e = static_cast<int>(d.point) - n;
     if (std::abs(e) <= 7 && n + e <= 7) {
         if (n + e <= 0) {
             out += '.';

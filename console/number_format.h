@@ -8,11 +8,11 @@
 
 namespace tsbox {
 
-// Free format of a single: « 3.5 », «-.5 », « 1.234568E+07 ». A zero (of either sign) is « 0 ».
-// A value that is not finite prints as «%Inf », «%-Inf » or «%NaN ».
+// Free format of a single: " 3.5 ", "-.5 ", " 1.234568E+07 ". A zero (of either sign) is " 0 ".
+// A value that is not finite prints as "%Inf ", "%-Inf " or "%NaN ".
 std::string formatFree(float value);
 
-// Free format of a 16-bit integer: « 20 », «-7 ».
+// Free format of a 16-bit integer: " 20 ", "-7 ".
 std::string formatFree(std::int16_t value);
 
 // Field format: B "#" digit positions, optionally "." and D more "#". Exactly as wide as the field

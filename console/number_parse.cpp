@@ -6,17 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "console/decimal.h"
+
 namespace tsbox {
 
 namespace {
-
-// A typed number, reduced to: negative, value = 0.d1d2...dn × 10^point, digits without leading
-// or trailing zeros (empty for zero).
-struct DecimalText {
-    bool negative = false;
-    std::string digits;
-    std::int64_t point = 0;
-};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -30,13 +24,13 @@ bool isDigit(char c) {
 constexpr std::int64_t kExponentLimit = 1'000'000'000;
 
 // Checks the text and reduces it; nothing when it is not a number.
-std::optional<DecimalText> readDecimal(std::string_view text) {
+std::optional<Decimal> readDecimal(std::string_view text) {
     std::string chars;
     for (char c : text) {
         if (!isBlank(c)) chars += c;
     }
 
-    DecimalText out;
+    Decimal out;
     std::size_t i = 0;
     if (i < chars.size() && (chars[i] == '+' || chars[i] == '-')) {
         out.negative = chars[i] == '-';
@@ -80,8 +74,8 @@ std::optional<DecimalText> readDecimal(std::string_view text) {
         out.negative = false;
         return out;
     }
-    std::size_t last = mantissa.find_last_not_of('0');
-    out.digits = mantissa.substr(first, last - first + 1);
+    out.digits = mantissa.substr(first);
+    stripTrailingZeros(out);
     out.point = integerDigits - static_cast<std::int64_t>(first) + exponent;
     return out;
 }
@@ -89,7 +83,7 @@ std::optional<DecimalText> readDecimal(std::string_view text) {
 } // namespace
 
 SingleParse parseSingle(std::string_view text) {
-    std::optional<DecimalText> number = readDecimal(text);
+    std::optional<Decimal> number = readDecimal(text);
     if (!number) return {ParseStatus::kNotANumber, 0.0f};
     if (number->digits.empty()) return {ParseStatus::kOk, 0.0f};
 
@@ -111,7 +105,7 @@ SingleParse parseSingle(std::string_view text) {
 }
 
 Int16Parse parseInt16(std::string_view text) {
-    std::optional<DecimalText> number = readDecimal(text);
+    std::optional<Decimal> number = readDecimal(text);
     if (!number) return {ParseStatus::kNotANumber, 0};
     if (number->digits.empty()) return {ParseStatus::kOk, 0};
 

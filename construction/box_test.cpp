@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {
 
-using testing::runScript;
-using testing::ScriptRun;
+using test_support::runScript;
+using test_support::ScriptRun;
 
 const std::string kPrompt = "         Hit 'D' To Calculate Again, Return To Go To Main Menu";
-using testing::kBlankRow;
+using test_support::kBlankRow;
 
 // One calculation: the volume, then the dimension entries, each completed with Enter.
 std::string box(const std::string& volume, const std::string& dimensions = "<Enter>\n") {
@@ -23,7 +23,7 @@ std::string box(const std::string& volume, const std::string& dimensions = "<Ent
 
 void expectPromptAreaLeftBlank(const ScriptRun& run, const std::string& snap) {
     for (int r : {20, 21, 22, 24}) EXPECT_EQ(run.row(snap, r), kBlankRow) << snap << " row " << r;
-    EXPECT_EQ(run.row(snap, 23), testing::paddedRow(std::string(70, ' ') + "Ready")) << snap;
+    EXPECT_EQ(run.row(snap, 23), test_support::paddedRow(std::string(70, ' ') + "Ready")) << snap;
 }
 
 TEST(BoxDimensions, VolumeLine) {
@@ -49,9 +49,9 @@ TEST(BoxDimensions, VolumeLine) {
          }) {
         const std::string label = std::string(c.before) + "|" + c.volume;
         const auto run = runScript(std::string(c.before) + box(c.volume, "") + "!snap s\n");
-        EXPECT_EQ(run.row("s", 20), testing::paddedRow(c.line)) << label;
+        EXPECT_EQ(run.row("s", 20), test_support::paddedRow(c.line)) << label;
         // The first dimension is asked on the next row.
-        EXPECT_EQ(run.row("s", 21), testing::paddedRow("1st Dimension ")) << label;
+        EXPECT_EQ(run.row("s", 21), test_support::paddedRow("1st Dimension ")) << label;
         EXPECT_EQ(run.snap("s").cursorRow, 21) << label;
         EXPECT_EQ(run.snap("s").cursorColumn, 15) << label;
     }
@@ -74,10 +74,10 @@ TEST(BoxDimensions, ProportionedBox) {
          }) {
         const std::string label = std::string(c.volume) + "|" + c.first;
         const auto run = runScript(box(c.volume, std::string(c.first) + "<Enter>\n") + "!snap s\n");
-        EXPECT_EQ(run.row("s", 21), testing::paddedRow(c.row21)) << label;
-        EXPECT_EQ(run.row("s", 22), testing::paddedRow(c.row22)) << label;
-        EXPECT_EQ(run.row("s", 23), testing::paddedRow(c.row23)) << label;
-        EXPECT_EQ(run.row("s", 24), testing::paddedRow(kPrompt)) << label;
+        EXPECT_EQ(run.row("s", 21), test_support::paddedRow(c.row21)) << label;
+        EXPECT_EQ(run.row("s", 22), test_support::paddedRow(c.row22)) << label;
+        EXPECT_EQ(run.row("s", 23), test_support::paddedRow(c.row23)) << label;
+        EXPECT_EQ(run.row("s", 24), test_support::paddedRow(kPrompt)) << label;
     }
 }
 
@@ -96,13 +96,15 @@ TEST(BoxDimensions, ThirdDimensionFromTwoGivenOnes) {
         const auto run =
             runScript(box(c.volume, std::string(c.first) + "<Enter>\n" + c.second + "<Enter>\n") +
                       "!snap s\n");
-        EXPECT_EQ(run.row("s", 21), testing::paddedRow(std::string("1st Dimension ") + c.first))
+        EXPECT_EQ(run.row("s", 21),
+                  test_support::paddedRow(std::string("1st Dimension ") + c.first))
             << label;
-        EXPECT_EQ(run.row("s", 22), testing::paddedRow(std::string("2nd Dimension ") + c.second))
+        EXPECT_EQ(run.row("s", 22),
+                  test_support::paddedRow(std::string("2nd Dimension ") + c.second))
             << label;
-        EXPECT_EQ(run.row("s", 23), testing::paddedRow(c.row23)) << label;
+        EXPECT_EQ(run.row("s", 23), test_support::paddedRow(c.row23)) << label;
         // The prompt does not fit beside the result and starts at row 24, column 1.
-        EXPECT_EQ(run.row("s", 24), testing::paddedRow(kPrompt)) << label;
+        EXPECT_EQ(run.row("s", 24), test_support::paddedRow(kPrompt)) << label;
     }
 }
 
@@ -111,15 +113,15 @@ TEST(BoxDimensions, SecondDimensionOfZeroAsksForBothAgain) {
         runScript(box("1", "10<Enter>\n0<Enter>\n") + "!snap first\n123<Enter>\n!snap second\n" +
                   "10<Enter>\n!snap done\n");
     // The prompt is written again over row 21; what stood there stays until typed over.
-    EXPECT_EQ(run.row("first", 21), testing::paddedRow("1st Dimension 10"));
+    EXPECT_EQ(run.row("first", 21), test_support::paddedRow("1st Dimension 10"));
     EXPECT_EQ(run.snap("first").cursorRow, 21);
     EXPECT_EQ(run.snap("first").cursorColumn, 15);
-    EXPECT_EQ(run.row("second", 21), testing::paddedRow("1st Dimension 123"));
+    EXPECT_EQ(run.row("second", 21), test_support::paddedRow("1st Dimension 123"));
     EXPECT_EQ(run.snap("second").cursorRow, 22);
     EXPECT_EQ(run.snap("second").cursorColumn, 15);
-    EXPECT_EQ(run.row("done", 22), testing::paddedRow("2nd Dimension 10"));
-    EXPECT_EQ(run.row("done", 23), testing::paddedRow("3rd Dimension  1.70"));
-    EXPECT_EQ(run.row("done", 24), testing::paddedRow(kPrompt));
+    EXPECT_EQ(run.row("done", 22), test_support::paddedRow("2nd Dimension 10"));
+    EXPECT_EQ(run.row("done", 23), test_support::paddedRow("3rd Dimension  1.70"));
+    EXPECT_EQ(run.row("done", 24), test_support::paddedRow(kPrompt));
 }
 
 TEST(BoxDimensions, OtherKeysAreIgnoredAtTheContinuationPrompt) {
@@ -130,14 +132,16 @@ TEST(BoxDimensions, OtherKeysAreIgnoredAtTheContinuationPrompt) {
         for (int r = 20; r <= 24; ++r) {
             EXPECT_EQ(run.row("ignored", r), run.row("shown", r)) << restartKey << " row " << r;
         }
-        EXPECT_EQ(run.row("ignored", 24), testing::paddedRow(kPrompt)) << restartKey;
-        EXPECT_EQ(run.row("restarted", 20), testing::paddedRow("Volume=")) << restartKey;
+        EXPECT_EQ(run.row("ignored", 24), test_support::paddedRow(kPrompt)) << restartKey;
+        EXPECT_EQ(run.row("restarted", 20), test_support::paddedRow("Volume=")) << restartKey;
         for (int r = 21; r <= 24; ++r) {
             EXPECT_EQ(run.row("restarted", r), kBlankRow) << restartKey << " row " << r;
         }
-        EXPECT_EQ(run.row("again", 20), testing::paddedRow("Volume= 1.00 Cu Ft= 1728.00 Cu Inches"))
+        EXPECT_EQ(run.row("again", 20),
+                  test_support::paddedRow("Volume= 1.00 Cu Ft= 1728.00 Cu Inches"))
             << restartKey;
-        EXPECT_EQ(run.row("again", 23), testing::paddedRow("3rd Dimension  20.06")) << restartKey;
+        EXPECT_EQ(run.row("again", 23), test_support::paddedRow("3rd Dimension  20.06"))
+            << restartKey;
         expectPromptAreaLeftBlank(run, "left");
     }
 }
@@ -152,7 +156,8 @@ TEST(BoxDimensions, VolumeIsSharedWithThePortCalculator) {
     const auto run = runScript("<F5>\n2.5<Enter>\n35<Enter>\n4<Enter>\n0<Enter>\n<Enter>\n" +
                                box("") + "!snap fromPort\n<Enter>\n" + box("3") +
                                "<Enter>\n<F5>\n<Enter>\n!snap toPort\n");
-    EXPECT_EQ(run.row("fromPort", 20), testing::paddedRow("Volume= 2.50 Cu Ft= 4320.00 Cu Inches"));
+    EXPECT_EQ(run.row("fromPort", 20),
+              test_support::paddedRow("Volume= 2.50 Cu Ft= 4320.00 Cu Inches"));
     EXPECT_EQ(run.text("toPort", 20, 1, 18), "Volume= 3.00 Cu Ft");
 }
 
@@ -162,11 +167,15 @@ TEST(BoxDimensions, NegativeVolumeHasNoProportionedBox) {
     for (const char* restartKey : {"D", "d"}) {
         const auto run = runScript(box("-1") + "!snap undefined\n" + restartKey +
                                    "\n1<Enter>\n<Enter>\n!snap next\n<Enter>\n!snap left\n");
-        EXPECT_EQ(run.row("undefined", 21), testing::paddedRow("1st Dimension %NaN")) << restartKey;
-        EXPECT_EQ(run.row("undefined", 22), testing::paddedRow("2nd Dimension %NaN")) << restartKey;
-        EXPECT_EQ(run.row("undefined", 23), testing::paddedRow("3rd Dimension %NaN")) << restartKey;
-        EXPECT_EQ(run.row("undefined", 24), testing::paddedRow(kPrompt)) << restartKey;
-        EXPECT_EQ(run.row("next", 21), testing::paddedRow("1st Dimension   7.68")) << restartKey;
+        EXPECT_EQ(run.row("undefined", 21), test_support::paddedRow("1st Dimension %NaN"))
+            << restartKey;
+        EXPECT_EQ(run.row("undefined", 22), test_support::paddedRow("2nd Dimension %NaN"))
+            << restartKey;
+        EXPECT_EQ(run.row("undefined", 23), test_support::paddedRow("3rd Dimension %NaN"))
+            << restartKey;
+        EXPECT_EQ(run.row("undefined", 24), test_support::paddedRow(kPrompt)) << restartKey;
+        EXPECT_EQ(run.row("next", 21), test_support::paddedRow("1st Dimension   7.68"))
+            << restartKey;
         expectPromptAreaLeftBlank(run, "left");
     }
 }

@@ -2,6 +2,7 @@
 // rectangular port (height and width) or a round tube (its diameter as the height, width 0).
 #include <cmath>
 
+#include "console/singles.h"
 #include "construction/calculators.h"
 #include "core/prompt_area.h"
 #include "core/session.h"
@@ -10,6 +11,7 @@ namespace tsbox {
 
 namespace {
 
+// Ten leading blanks, one more than the box calculator's prompt (see there).
 constexpr const char* kContinuationPrompt =
     "          Hit 'D' To Calculate Again, Return To Go To Main Menu";
 
@@ -36,27 +38,26 @@ void portDimensions(Session& s) {
         c.printText(" Hz", Ending::kLineEnd);
 
         s.servicePoint();
-        d.portHeight = s.readNumber("Port Height=", false, false);
-        d.portWidth = s.readNumber("Port Width=", false, false);
+        s.readNumber(d.portHeight, "Port Height=", false, false);
+        s.readNumber(d.portWidth, "Port Width=", false, false);
 
         // A width of 0 makes the height the diameter of a round tube.
         s.servicePoint();
         if (d.portWidth == 0.0f) {
-            d.portArea = static_cast<float>(std::pow(wide(d.portHeight) / 2, 2) * wide(3.1415f));
+            d.portArea = single(std::pow(wide(d.portHeight) / 2, 2) * wide(3.1415f));
             d.roundPort = 1;
         } else {
-            d.portArea = static_cast<float>(wide(d.portHeight) * wide(d.portWidth));
+            d.portArea = single(wide(d.portHeight) * wide(d.portWidth));
         }
 
         // A volume or tuning of 0 divides by zero and a negative area has no square root: the
         // length is then not finite and prints as such ("%Inf", "%NaN").
         s.servicePoint();
-        d.portFactor() = static_cast<float>((std::pow(wide(d.fb) / 2177, 2) * wide(d.vb)) * 1728);
+        d.portFactor() = single((std::pow(wide(d.fb) / 2177, 2) * wide(d.vb)) * 1728);
         s.servicePoint();
-        d.portLength =
-            static_cast<float>((wide(d.portArea) - std::pow(wide(d.portArea), 0.5) *
-                                                       wide(d.portFactor()) * wide(0.83f)) /
-                               wide(d.portFactor()));
+        d.portLength = single((wide(d.portArea) - std::pow(wide(d.portArea), 0.5) *
+                                                      wide(d.portFactor()) * wide(0.83f)) /
+                              wide(d.portFactor()));
 
         s.servicePoint();
         if (d.roundPort == 0) {

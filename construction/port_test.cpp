@@ -7,16 +7,16 @@
 
 #include "core/program.h"
 #include "core/session.h"
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {
 
-using testing::runScript;
-using testing::ScriptRun;
+using test_support::runScript;
+using test_support::ScriptRun;
 
 const std::string kPrompt = "          Hit 'D' To Calculate Again, Return To Go To Main Menu";
-using testing::kBlankRow;
+using test_support::kBlankRow;
 
 // The four entries of one calculation, each completed with Enter.
 std::string entries(const std::string& volume, const std::string& frequency,
@@ -34,29 +34,12 @@ std::string port(const std::string& volume, const std::string& frequency, const 
 void expectPromptAreaLeftBlank(const ScriptRun& run, const std::string& snap,
                                const std::string& label = "") {
     for (int r : {20, 21, 22, 24}) EXPECT_EQ(run.row(snap, r), kBlankRow) << label << " row " << r;
-    EXPECT_EQ(run.row(snap, 23), testing::paddedRow(std::string(70, ' ') + "Ready")) << label;
+    EXPECT_EQ(run.row(snap, 23), test_support::paddedRow(std::string(70, ' ') + "Ready")) << label;
 }
 
 // A run in which the state is kept each time the port calculator goes back to the main loop.
-struct RecordedRun {
-    ScriptRun run;
-    DesignState state;
-};
-
-RecordedRun runRecordingPort(const std::string& script) {
-    RecordedRun out;
-    HandlerTable table = functionKeyTable();
-    Handler portHandler = table[4];
-    table[4] = [portHandler, &out](Session& s) {
-        try {
-            portHandler(s);
-        } catch (const BackToMainLoop&) {
-            out.state = s.state;
-            throw;
-        }
-    };
-    out.run = runScript(script, &table);
-    return out;
+test_support::RecordedRun runRecordingPort(const std::string& script) {
+    return test_support::runRecording(script, {5});
 }
 
 TEST(PortDimensions, ResultSentence) {
@@ -85,18 +68,41 @@ TEST(PortDimensions, ResultSentence) {
         const std::string label =
             std::string(c.volume) + " " + c.frequency + " " + c.height + " " + c.width;
         const auto run = runScript(port(c.volume, c.frequency, c.height, c.width) + "!snap s\n");
-        EXPECT_EQ(run.row("s", 23), testing::paddedRow(c.result)) << label;
-        EXPECT_EQ(run.row("s", 24), testing::paddedRow(kPrompt)) << label;
+        EXPECT_EQ(run.row("s", 23), test_support::paddedRow(c.result)) << label;
+        EXPECT_EQ(run.row("s", 24), test_support::paddedRow(kPrompt)) << label;
     }
 }
 
 TEST(PortDimensions, EntriesStandOnTheirRows) {
     const auto run = runScript(port("2", "30", "3", "4") + "!snap s\n");
-    EXPECT_EQ(run.row("s", 20), testing::paddedRow("Volume=2 Cu Ft               Frequency=30 Hz"));
-    EXPECT_EQ(run.row("s", 21), testing::paddedRow("Port Height=3"));
-    EXPECT_EQ(run.row("s", 22), testing::paddedRow("Port Width=4"));
+    EXPECT_EQ(run.row("s", 20),
+              test_support::paddedRow("Volume=2 Cu Ft               Frequency=30 Hz"));
+    EXPECT_EQ(run.row("s", 21), test_support::paddedRow("Port Height=3"));
+    EXPECT_EQ(run.row("s", 22), test_support::paddedRow("Port Width=4"));
     EXPECT_EQ(run.snap("s").cursorRow, 24);
     EXPECT_EQ(run.snap("s").cursorColumn, 64);
+}
+
+TEST(PortDimensions, AHeightShortenedToEndInColumn80LeavesNoBlankRow) {
+    // "Port Height=" and a text that ends in column 80, typed straight or with one character
+    // more taken back: either way "Port Width=" stands on the next row and nothing scrolls.
+    std::string height(68, ' ');
+    height.front() = '0';
+    height.back() = '4';
+    for (const char* edit :
+         {"", "3<BS>", "3<Left><Del>", "3<Left><Ctrl+End>", "3<BS><Home><End>", "34<BS><BS>"}) {
+        const auto run = runScript("!snap frame\n<F5>\n2<Enter>\n30<Enter>\n" + height + edit +
+                                   "<Enter>\n!snap height\n0<Enter>\n!snap done\n");
+        EXPECT_EQ(run.row("height", 21), "Port Height=" + height) << edit;
+        EXPECT_EQ(run.row("height", 22), test_support::paddedRow("Port Width=")) << edit;
+        EXPECT_EQ(run.row("height", 23), kBlankRow) << edit;
+        EXPECT_EQ(run.row("done", 22), test_support::paddedRow("Port Width=0")) << edit;
+        EXPECT_EQ(run.row("done", 23),
+                  test_support::paddedRow("Port Is A 4 Inch Tube,16.20 Inches Long"))
+            << edit;
+        EXPECT_EQ(run.row("done", 24), test_support::paddedRow(kPrompt)) << edit;
+        EXPECT_EQ(run.row("done", 19), run.row("frame", 19)) << edit;
+    }
 }
 
 TEST(PortDimensions, StoredQuantitiesOfTheWorkedTube) {
@@ -115,19 +121,21 @@ TEST(PortDimensions, KeptVolumeAndTuningAreOfferedToTheNextRun) {
         runScript(port("2.5", "35", "4", "0") + "<Enter>\n" + port("", "", "4", "0") +
                   "!snap empty\n<Enter>\n" + port("0", "0", "4", "0") + "!snap zero\n");
     EXPECT_EQ(run.row("empty", 20),
-              testing::paddedRow("Volume= 2.50 Cu Ft           Frequency=35.0 Hz"));
-    EXPECT_EQ(run.row("empty", 23), testing::paddedRow("Port Is A 4 Inch Tube, 8.31 Inches Long"));
+              test_support::paddedRow("Volume= 2.50 Cu Ft           Frequency=35.0 Hz"));
+    EXPECT_EQ(run.row("empty", 23),
+              test_support::paddedRow("Port Is A 4 Inch Tube, 8.31 Inches Long"));
     // A typed 0 stays in front of the value shown.
     EXPECT_EQ(run.row("zero", 20),
-              testing::paddedRow("Volume=0 2.50 Cu Ft          Frequency=035.0 Hz"));
-    EXPECT_EQ(run.row("zero", 23), testing::paddedRow("Port Is A 4 Inch Tube, 8.31 Inches Long"));
+              test_support::paddedRow("Volume=0 2.50 Cu Ft          Frequency=035.0 Hz"));
+    EXPECT_EQ(run.row("zero", 23),
+              test_support::paddedRow("Port Is A 4 Inch Tube, 8.31 Inches Long"));
 }
 
 TEST(PortDimensions, VentedDesignHandsOverItsVolumeAndTuning) {
     const auto run = runScript("<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n<Enter>\n" +
                                port("", "", "4", "0") + "!snap s\n");
     EXPECT_EQ(run.row("s", 20),
-              testing::paddedRow("Volume= 2.16 Cu Ft           Frequency=29.3 Hz"));
+              test_support::paddedRow("Volume= 2.16 Cu Ft           Frequency=29.3 Hz"));
 }
 
 TEST(PortDimensions, AnyKeyButDLeavesAsReturnDoes) {
@@ -143,13 +151,13 @@ TEST(PortDimensions, DAndDRestartWithAClearedPromptArea) {
         const auto run =
             runScript(port("2", "30", "4", "0") + key + "\n!snap restarted\n" +
                       entries("", "", "3", "4") + "!snap again\n<Enter>\n" + "!snap left\n");
-        EXPECT_EQ(run.row("restarted", 20), testing::paddedRow("Volume=")) << key;
+        EXPECT_EQ(run.row("restarted", 20), test_support::paddedRow("Volume=")) << key;
         for (int r = 21; r <= 24; ++r) EXPECT_EQ(run.row("restarted", r), kBlankRow) << key;
         EXPECT_EQ(run.row("again", 20),
-                  testing::paddedRow("Volume= 2.00 Cu Ft           Frequency=30.0 Hz"))
+                  test_support::paddedRow("Volume= 2.00 Cu Ft           Frequency=30.0 Hz"))
             << key;
         EXPECT_EQ(run.row("again", 23),
-                  testing::paddedRow(
+                  test_support::paddedRow(
                       "Port Dimensions are, 3 Inches High, 4 Inches Wide And 15.41 Inches Long"))
             << key;
         expectPromptAreaLeftBlank(run, "left");
@@ -172,15 +180,15 @@ TEST(PortDimensions, ResultLongerThanARowContinuesBelowAndScrolls) {
     // The last item does not fit on row 23 and goes to row 24; its line end scrolls rows 1..24
     // up by one, so every entry row has moved up and the prompt is printed on row 24.
     EXPECT_EQ(run.row("long", 19),
-              testing::paddedRow("Volume=2 Cu Ft               Frequency=30 Hz"));
-    EXPECT_EQ(run.row("long", 20), testing::paddedRow("Port Height=1.234567E-20"));
-    EXPECT_EQ(run.row("long", 21), testing::paddedRow("Port Width=7654321"));
-    EXPECT_EQ(
-        run.row("long", 22),
-        testing::paddedRow("Port Dimensions are, 1.234567E-20 Inches High, 7654321 Inches Wide And "
-                           "-0.00"));
-    EXPECT_EQ(run.row("long", 23), testing::paddedRow(" Inches Long"));
-    EXPECT_EQ(run.row("long", 24), testing::paddedRow(kPrompt));
+              test_support::paddedRow("Volume=2 Cu Ft               Frequency=30 Hz"));
+    EXPECT_EQ(run.row("long", 20), test_support::paddedRow("Port Height=1.234567E-20"));
+    EXPECT_EQ(run.row("long", 21), test_support::paddedRow("Port Width=7654321"));
+    EXPECT_EQ(run.row("long", 22),
+              test_support::paddedRow(
+                  "Port Dimensions are, 1.234567E-20 Inches High, 7654321 Inches Wide And "
+                  "-0.00"));
+    EXPECT_EQ(run.row("long", 23), test_support::paddedRow(" Inches Long"));
+    EXPECT_EQ(run.row("long", 24), test_support::paddedRow(kPrompt));
     for (int r = 1; r <= 18; ++r) EXPECT_EQ(run.row("long", r), run.row("frame", r + 1)) << r;
     EXPECT_EQ(run.row("long", 25), run.row("frame", 25));
     const Page& frame = run.snap("frame");
@@ -193,7 +201,7 @@ TEST(PortDimensions, ResultLongerThanARowContinuesBelowAndScrolls) {
     // Leaving blanks the prompt area only: the line scrolled onto row 19 stays.
     expectPromptAreaLeftBlank(run, "left");
     EXPECT_EQ(run.row("left", 19),
-              testing::paddedRow("Volume=2 Cu Ft               Frequency=30 Hz"));
+              test_support::paddedRow("Volume=2 Cu Ft               Frequency=30 Hz"));
 }
 
 // No volume or tuning stored yet divides by zero; a negative area has no square root. The
@@ -221,12 +229,12 @@ TEST(PortDimensions, UndefinedLengthsPrintAsNotFinite) {
             runScript(port(c.volume, c.frequency, c.height, c.width) + "!snap undefined\n" +
                       c.restartKey + "\n!snap restarted\n" + entries("2", "30", "4", "0") +
                       "!snap next\n<Enter>\n" + "!snap left\n");
-        EXPECT_EQ(run.row("undefined", 20), testing::paddedRow(c.volumeRow)) << label;
-        EXPECT_EQ(run.row("undefined", 23), testing::paddedRow(c.result)) << label;
-        EXPECT_EQ(run.row("undefined", 24), testing::paddedRow(kPrompt)) << label;
-        EXPECT_EQ(run.row("restarted", 20), testing::paddedRow("Volume=")) << label;
+        EXPECT_EQ(run.row("undefined", 20), test_support::paddedRow(c.volumeRow)) << label;
+        EXPECT_EQ(run.row("undefined", 23), test_support::paddedRow(c.result)) << label;
+        EXPECT_EQ(run.row("undefined", 24), test_support::paddedRow(kPrompt)) << label;
+        EXPECT_EQ(run.row("restarted", 20), test_support::paddedRow("Volume=")) << label;
         EXPECT_EQ(run.row("next", 23),
-                  testing::paddedRow("Port Is A 4 Inch Tube,16.20 Inches Long"))
+                  test_support::paddedRow("Port Is A 4 Inch Tube,16.20 Inches Long"))
             << label;
         expectPromptAreaLeftBlank(run, "left");
         EXPECT_EQ(run.status, 0) << label;

@@ -2,13 +2,12 @@
 // DesignState: the one record of a run. Every number the user types, every result, the unit
 // labels, the clear state, the sweep fields and the fixed constants. Each calculation reads and
 // writes it directly; what one calculation leaves is the next one's default. Quantities are
-// singles (rounded at every store), counters and pixel coordinates 16-bit.
+// singles (rounded at every store), counters and pixel coordinates 16-bit. A plain record: it
+// includes nothing of the program, so every part of it may read it.
 #include <cstdint>
 #include <string>
 
 namespace tsbox {
-
-class Console;
 
 struct DesignState {
     // Run-wide fields.
@@ -67,31 +66,23 @@ struct DesignState {
     float plotLevel = 0;
     std::int16_t plotY = 0;
 
-    // Fixed constants, stored by start-up (the stored single values are the ones that count).
-    float kE = 0;
-    float kLog2Of10 = 0;
-    float kLn2 = 0;
-    float kLn10 = 0;
-    std::int16_t kPlotLeft = 0;
-    std::int16_t kPlotRight = 0;
-    std::int16_t kPixelsPerOctave = 0;
-    std::int16_t kTopDb = 0;
-    std::int16_t kFloorDb = 0;
-    std::int16_t kPixelsPerDb = 0;
-    std::int16_t kBoxLossQ = 0;
-    float kSplConstant = 0;
-    float kInchToMmRadius = 0;
-    float kLitresPerCubicFoot = 0;
+    // Fixed constants. The stored single values are the ones that count: 2.71828 is a hair
+    // below e, so every frequency of the graph runs a hair low.
+    static constexpr float kE = 2.71828f;
+    static constexpr float kLog2Of10 = 3.321929f;
+    static constexpr float kLn2 = 0.6931471f;
+    static constexpr float kLn10 = 2.3025849f;
+    static constexpr std::int16_t kPlotLeft = 40;
+    static constexpr std::int16_t kPlotRight = 720;
+    static constexpr std::int16_t kPixelsPerOctave = 113;
+    static constexpr std::int16_t kTopDb = 9;
+    static constexpr std::int16_t kFloorDb = -15;
+    static constexpr std::int16_t kPixelsPerDb = 10;
+    static constexpr std::int16_t kBoxLossQ = 7;
+    // 10^3 times the single 1.18 is 1179.99994755; stored as a single it is 1180 exactly.
+    static constexpr float kSplConstant = static_cast<float>(1000.0 * static_cast<double>(1.18f));
+    static constexpr float kInchToMmRadius = 12.7f;
+    static constexpr float kLitresPerCubicFoot = 28.3f;
 };
-
-// A stored single widened for the arithmetic inside one formula; the result is rounded to a
-// single again where it is stored.
-constexpr double wide(float v) {
-    return static_cast<double>(v);
-}
-
-// Fills the record, enters the graphics screen and draws the graph frame on both pages; page 0
-// is left active and visible, page 1 as the clean spare.
-void startUp(DesignState& state, Console& console);
 
 } // namespace tsbox

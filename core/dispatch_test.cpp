@@ -6,12 +6,12 @@
 
 #include "core/prompt_area.h"
 #include "core/session.h"
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {
 
-using testing::runScript;
+using test_support::runScript;
 
 // Handlers that write what they do into a log.
 struct Log {
@@ -42,7 +42,8 @@ TEST(Dispatch, PressesDuringOneEntryLineFallInOneInterval) {
     HandlerTable t;
     t[0] = [&log](Session& s) {
         log.add("s1");
-        s.readNumber("? ", false, false);
+        float typed = 0;
+        s.readNumber(typed, "? ", false, false);
         log.add("e1");
     };
     t[1] = nested(log, 2);
@@ -68,6 +69,22 @@ TEST(Dispatch, EarlierIntervalsComeBeforeLowerKeyNumbers) {
     EXPECT_EQ(log.text, "s5 e5 s5 s2 e2 e5");
 }
 
+TEST(Dispatch, APressOfAKeyAlreadyPendingKeepsItsPlace) {
+    Log log;
+    HandlerTable t;
+    t[1] = nested(log, 2);
+    t[4] = [&log](Session& s) {
+        log.add("s5");
+        s.console.readNumber("", false, false); // F5 again: pending while F5 is held
+        s.servicePoint();                       // ends that interval; F5 is held
+        s.console.readNumber("", false, false); // F2, and F5 once more: still one mark
+        log.add("e5");
+    };
+    runScript("<F5>\n<F5>\n<Enter>\n<F2><F5>\n<Enter>\n<Enter>\n<Enter>\n", &t);
+    // F5 was pending since the earlier interval; its second press does not move it behind F2.
+    EXPECT_EQ(log.text, "s5 e5 s5 s2 e2 e5");
+}
+
 TEST(Dispatch, PressesOfARunningKeyMakeItRunOnceMoreBeforeReady) {
     Log log;
     HandlerTable t;
@@ -75,7 +92,8 @@ TEST(Dispatch, PressesOfARunningKeyMakeItRunOnceMoreBeforeReady) {
         log.add("s1");
         s.console.moveCursor(23, 71);
         s.console.printText("     ");
-        s.readNumber("", false, false);
+        float typed = 0;
+        s.readNumber(typed, "", false, false);
         log.add("e1");
         backToMainLoop();
     };
@@ -92,7 +110,8 @@ TEST(Dispatch, GoingBackToTheMainLoopAbandonsTheOuterHandlerAndReleasesItsHold) 
     HandlerTable t;
     t[0] = [&log](Session& s) {
         log.add("s1");
-        s.readNumber("", false, false);
+        float typed = 0;
+        s.readNumber(typed, "", false, false);
         log.add("e1");
     };
     t[8] = [&log](Session& s) {
@@ -109,7 +128,8 @@ TEST(Dispatch, AReturningHandlerLetsTheInterruptedOneContinue) {
     Log log;
     HandlerTable t;
     t[0] = [&log](Session& s) {
-        s.readNumber("", false, false);
+        float typed = 0;
+        s.readNumber(typed, "", false, false);
         log.add("after entry at " + std::to_string(s.console.cursorRow()) + "," +
                 std::to_string(s.console.cursorColumn()));
     };
@@ -121,12 +141,29 @@ TEST(Dispatch, AReturningHandlerLetsTheInterruptedOneContinue) {
     EXPECT_EQ(log.text, "after entry at 25,65");
 }
 
+TEST(Dispatch, AnEntryLineStoresItsNumberBeforeItsServicePoint) {
+    // Both kinds: the handler that a key pressed during the entry starts finds the number in
+    // the entry's field, also when that handler never lets the entry's caller go on.
+    float single = -1;
+    std::int16_t integer = -1;
+    std::string seen;
+    HandlerTable t;
+    t[0] = [&single](Session& s) { s.readNumber(single, "", false, false); };
+    t[1] = [&integer](Session& s) { s.readNumber(integer, "", false, true); };
+    t[4] = [&](Session&) {
+        seen += std::to_string(single) + " " + std::to_string(integer) + ";";
+        backToMainLoop();
+    };
+    runScript("<F1>\n2.5<F5><Enter>\n<F2>\n7<F5><Enter>\n<F1>\n<F5><Enter>\n", &t);
+    EXPECT_EQ(seen, "2.500000 -1;2.500000 7;0.000000 7;");
+}
+
 TEST(Dispatch, KeysWithoutHandlersAndTypeAheadAtReady) {
     float got = -1;
     HandlerTable t;
     t[0] = [&got](Session& s) {
         s.console.moveCursor(24, 1);
-        got = s.readNumber("", false, true);
+        s.readNumber(got, "", false, true);
     };
     // Digits typed at "Ready" wait in the type-ahead for the first entry line; F3 and F7 are
     // taken out of input and do nothing.

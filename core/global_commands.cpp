@@ -37,7 +37,7 @@ void clearGraph(Session& s) {
     c.selectPages(cleared, shown);
     // Blank the old page and draw a fresh frame on it, unseen: the next spare.
     c.clearActivePage();
-    drawGraphFrame(d, c);
+    drawGraphFrame(c, d.unitLabel);
     c.selectPages(shown, shown);
     backToMainLoop();
 }

@@ -5,25 +5,16 @@
 
 #include <sstream>
 
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {
 
-using testing::runScript;
+using test_support::runScript;
 
-bool samePixels(const Page& a, const Page& b) {
-    for (int y = 0; y < Page::kHeight; ++y) {
-        for (int x = 0; x < Page::kWidth; ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y)) return false;
-        }
-    }
-    return true;
-}
-
-bool sameScreen(const Page& a, const Page& b) {
-    return samePixels(a, b) && pageText(a) == pageText(b);
-}
+using test_support::HeadlessConsole;
+using test_support::samePixels;
+using test_support::sameScreen;
 
 TEST(GlobalCommands, F8SwitchesTheUnitLabelBackAndForth) {
     const auto run = runScript("!snap start\n<F8>\n!snap litres\n<Shift+F8>\n!snap feet\n");
@@ -40,7 +31,8 @@ TEST(GlobalCommands, F9ShowsTheSparePageAndPreparesTheOldOne) {
     HandlerTable t = functionKeyTable();
     t[0] = [](Session& s) {
         s.console.moveCursor(21, 1);
-        s.readNumber("scribble ", false, false);
+        float typed = 0;
+        s.readNumber(typed, "scribble ", false, false);
         s.console.plotPoint(301, 101);
         backToMainLoop();
     };
@@ -80,25 +72,31 @@ TEST(GlobalCommands, ClearParityHoldsAcrossTheCounterWrap) {
     // Through the clear itself: counts 32767, -32768, -32767 show pages 0, 1, 0.
     HandlerTable t = functionKeyTable();
     t[0] = [](Session& s) { s.state.clearCount = 32766; };
-    const auto run = runScript("<F1>\n<F9>\n!snap a\n<F9>\n!snap b\n<F9>\n!snap c\n", &t);
+    const auto run = runScript("<F1>\n<F9>\n!page 0 a0\n!page 1 a1\n<F9>\n!page 0 b0\n!page 1 b1\n"
+                               "<F9>\n!page 0 c0\n!page 1 c1\n",
+                               &t);
     EXPECT_EQ(run.status, 0);
-    // Each clear shows the other page: the visible snapshot alternates with the hidden one.
-    EXPECT_EQ(run.text("a", 23, 71, 75), "Ready");
-    EXPECT_EQ(run.text("b", 23, 71, 75), "Ready");
-    EXPECT_EQ(run.text("c", 23, 71, 75), "Ready");
+    // The page each clear shows carries "Ready"; the other one is the fresh spare, without it.
+    struct Shown {
+        const char* snap;
+        int page;
+    };
+    for (const Shown c : {Shown{"a", 0}, Shown{"b", 1}, Shown{"c", 0}}) {
+        const std::string shown = c.snap + std::to_string(c.page);
+        const std::string spare = c.snap + std::to_string(1 - c.page);
+        EXPECT_EQ(run.text(shown, 23, 71, 75), "Ready") << c.snap;
+        EXPECT_EQ(run.text(spare, 23, 71, 75), "     ") << c.snap;
+    }
 }
 
 TEST(GlobalCommands, F10BlanksTheScreenAndEndsWithStatusZero) {
-    auto parsed = parseKeyScript("123\n<F10>\n");
-    std::ostringstream out, err;
-    HeadlessPresentation p(
-        std::get<0>(parsed), [](const std::string&, const Page&) {}, out, err);
-    Console console(p);
+    HeadlessConsole h("123\n<F10>\n");
+    Console& console = h.console;
     EXPECT_EQ(runProgram(console), 0);
     for (int y = 0; y < Page::kHeight; ++y) {
         for (int x = 0; x < Page::kWidth; ++x) ASSERT_FALSE(console.page(0).pixel(x, y));
     }
-    EXPECT_EQ(err.str(), ""); // ended by F10, not by the end of the script
+    EXPECT_EQ(h.err.str(), ""); // ended by F10, not by the end of the script
 }
 
 TEST(GlobalCommands, F9DuringAnEntryClearsAfterEnterAndAbandonsTheCalculation) {
@@ -106,7 +104,8 @@ TEST(GlobalCommands, F9DuringAnEntryClearsAfterEnterAndAbandonsTheCalculation) {
     HandlerTable t = functionKeyTable();
     t[0] = [&continued](Session& s) {
         s.console.moveCursor(20, 1);
-        s.readNumber("Vas ", false, false);
+        float typed = 0;
+        s.readNumber(typed, "Vas ", false, false);
         continued = true;
         backToMainLoop();
     };
@@ -119,7 +118,10 @@ TEST(GlobalCommands, F9DuringAnEntryClearsAfterEnterAndAbandonsTheCalculation) {
 
 TEST(GlobalCommands, CtrlCInAnEntryEndsTheRunWith130) {
     HandlerTable t = functionKeyTable();
-    t[0] = [](Session& s) { s.readNumber("", false, false); };
+    t[0] = [](Session& s) {
+        float typed = 0;
+        s.readNumber(typed, "", false, false);
+    };
     EXPECT_EQ(runScript("<F1>\n1<Ctrl+C>\n<F10>\n", &t).status, 130);
 }
 

@@ -19,7 +19,7 @@ void clearPromptArea(Session& s) {
 void enterKeepingPrevious(Session& s, int row, std::string_view prompt, int echoColumn,
                           std::string_view format, float& entry, float& kept) {
     for (;;) {
-        entry = s.readNumber(prompt, false, false);
+        s.readNumber(entry, prompt, false, false);
         if (entry != 0.0f) {
             kept = entry;
             return;
@@ -35,12 +35,26 @@ void enterKeepingPrevious(Session& s, int row, std::string_view prompt, int echo
 
 void enterKeepingPreviousSameLine(Session& s, std::string_view prompt, std::string_view format,
                                   float& entry, float& kept) {
-    entry = s.readNumber(prompt, false, true);
+    s.readNumber(entry, prompt, false, true);
     if (entry == 0.0f) {
         s.console.printFormatted(format, kept);
     } else {
         kept = entry;
     }
+}
+
+void enterAccuracy(Session& s) {
+    DesignState& d = s.state;
+    s.servicePoint();
+    s.console.moveCursor(24, 1);
+    s.servicePoint();
+    s.readNumber(d.accuracy, "Accuracy of graph (0-20) 20 is default ", false, true);
+    if (d.accuracy == 0) {
+        d.accuracy = 20;
+        s.console.printNumber(d.accuracy);
+    }
+    s.servicePoint();
+    d.plotStep = static_cast<std::int16_t>(21 - d.accuracy);
 }
 
 void awaitContinuation(Session& s, std::string_view prompt, OtherKeys otherKeys) {

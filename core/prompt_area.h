@@ -1,7 +1,8 @@
 #pragma once
 // The prompt area, text rows 20..24, where every calculation asks and answers: clearing it, the
 // keep-previous entry (0 or an empty line keeps the value entered before) in its re-ask and
-// same-line forms, and the continuation prompt that ends the port and box calculators.
+// same-line forms, the accuracy entry of the two box designs, and the continuation prompt that
+// ends the port and box calculators.
 #include <string_view>
 
 namespace tsbox {
@@ -20,6 +21,10 @@ void enterKeepingPrevious(Session& session, int row, std::string_view prompt, in
 // Same-line form: the cursor stays after the typed text; 0 prints the kept value there (even 0).
 void enterKeepingPreviousSameLine(Session& session, std::string_view prompt,
                                   std::string_view format, float& entry, float& kept);
+
+// Asks for the accuracy of the graph on row 24 and sets `accuracy` and `plotStep` (0 or an
+// empty line means 20, printed after the entry).
+void enterAccuracy(Session& session);
 
 enum class OtherKeys {
     kLeave,  // any key but D and d leaves as Return does

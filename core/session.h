@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "core/design_state.h"
+#include "graph/sweep.h"
 
 namespace tsbox {
 
@@ -16,7 +17,9 @@ class Session;
 using Handler = std::function<void(Session&)>;
 using HandlerTable = std::array<Handler, 10>; // F1..F10; an empty handler: the key does nothing
 
-// Thrown by a handler that goes back to the main loop, abandoning everything in progress.
+// Thrown by a handler that goes back to the main loop, abandoning everything in progress. Not a
+// std::exception on purpose: it is the program's control flow, not a failure, and no handler
+// of failures (catch (const std::exception&)) may take it on the way.
 struct BackToMainLoop {};
 [[noreturn]] inline void backToMainLoop() {
     throw BackToMainLoop{};
@@ -39,27 +42,25 @@ class FunctionKeyDispatch : public FunctionKeySink {
     std::uint64_t interval_ = 0;   // grows at every service point
 };
 
-class Session {
+class Session final : public ServicePoints {
   public:
     Session(Console& console, HandlerTable handlers)
         : console(console), keys(std::move(handlers)) {}
 
     // A service point: takes in input that arrived, then starts at most one pending handler.
     // Returns whether a handler ran (and returned).
-    bool servicePoint() {
+    bool servicePoint() override {
         console.pollInput();
         return keys.service(*this);
     }
-    // An entry line followed by its service point.
-    float readNumber(std::string_view prompt, bool questionMark, bool stayOnRow) {
-        const float v = console.readNumber(prompt, questionMark, stayOnRow);
+    // An entry line that is a step of the program: the number is stored into the field the step
+    // names, and only then comes the service point after it, so a handler started there finds
+    // it stored. The field's type is the entry's kind: a single, or a 16-bit integer. What a
+    // later step does with the number (keep the previous value, replace 0) is the caller's.
+    template <EntryNumber Number>
+    void readNumber(Number& into, std::string_view prompt, bool questionMark, bool stayOnRow) {
+        into = console.readEntry<Number>(prompt, questionMark, stayOnRow);
         servicePoint();
-        return v;
-    }
-    std::int16_t readInteger(std::string_view prompt, bool questionMark, bool stayOnRow) {
-        const std::int16_t v = console.readInteger(prompt, questionMark, stayOnRow);
-        servicePoint();
-        return v;
     }
 
     DesignState state;

@@ -6,17 +6,17 @@
 #include <limits>
 #include <string>
 
-#include "design/design_test_support.h"
 #include "design/responses.h"
+#include "tests/support/design_runs.h"
 
 namespace tsbox {
 namespace {
 
-using testing::addedPoints;
-using testing::differences;
-using testing::runDesigns;
-using testing::sweepColumns;
-using testing::withCurve;
+using test_support::addedPoints;
+using test_support::differences;
+using test_support::runDesigns;
+using test_support::sweepColumns;
+using test_support::withCurve;
 
 TEST(DesignCurves, TheAccuracySetsTheColumnsOfTheSweep) {
     struct Case {
@@ -37,7 +37,7 @@ TEST(DesignCurves, TheAccuracySetsTheColumnsOfTheSweep) {
         EXPECT_EQ(run.text("done", 24, 40, 39 + static_cast<int>(shown.size())), shown)
             << c.accuracy;
         DesignState d = run.state;
-        const Page expected = withCurve(run.run.snap("frame"), d, c.columns,
+        const Page expected = withCurve(run.run.snap("frame"), c.columns,
                                         [&d](float f) { return sealedResponseLevel(d, f); });
         EXPECT_TRUE(differences(run.run.snap("done"), expected).empty()) << c.accuracy;
         EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.accuracy;
@@ -45,6 +45,33 @@ TEST(DesignCurves, TheAccuracySetsTheColumnsOfTheSweep) {
     EXPECT_EQ(sweepColumns(20).size(), 35u);
     EXPECT_EQ(sweepColumns(19).size(), 36u);
     EXPECT_EQ(sweepColumns(19).back(), 705);
+}
+
+TEST(DesignCurves, AnAccuracyShortenedToEndInColumn80IsRefusedAsItsStraightFormIs) {
+    // Row 24 is full after the prompt and a text that ends in column 80; one character more ran
+    // onto a new row and scrolled once. Taken back, the text is refused exactly as the same text
+    // typed straight: "Redo from start" right under it and the graph two rows up, not three.
+    const std::string prompt = "Accuracy of graph (0-20) 20 is default ";
+    std::string text(41, ' ');
+    text.front() = 'x';
+    text.back() = '2';
+    const std::string start = "!snap frame\n<F2>\n2<Enter>\n.4<Enter>\n30<Enter>\n1<Enter>\n";
+    const auto straight = runDesigns(start + text + "<Enter>\n!snap refused\n");
+    EXPECT_EQ(straight.row("refused", 22), prompt + text);
+    EXPECT_EQ(straight.row("refused", 23), test_support::paddedRow("Redo from start"));
+    EXPECT_EQ(straight.row("refused", 24), test_support::paddedRow(prompt));
+    EXPECT_EQ(straight.row("refused", 17), straight.row("frame", 19));
+    for (const char* edit : {"3<BS>", "3<Left><Del>", "3<Left><Ctrl+End>", "3<BS><Home><End>"}) {
+        const auto run =
+            runDesigns(start + text + edit + "<Enter>\n!snap refused\n<Enter>\n!snap done\n");
+        for (int r = 1; r <= 25; ++r) {
+            EXPECT_EQ(run.row("refused", r), straight.row("refused", r)) << edit << " row " << r;
+        }
+        EXPECT_TRUE(differences(run.run.snap("refused"), straight.run.snap("refused")).empty())
+            << edit;
+        EXPECT_EQ(run.row("done", 24), test_support::paddedRow(prompt + " 20")) << edit;
+        EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << edit;
+    }
 }
 
 TEST(DesignCurves, LevelsFromMinus15ToPlus9DbAreDrawn) {
@@ -58,10 +85,10 @@ TEST(DesignCurves, LevelsFromMinus15ToPlus9DbAreDrawn) {
         HandlerTable table = functionKeyTable();
         table[0] = [level = c.level](Session& s) {
             s.state.plotStep = 1;
-            plotResponse(s, [level](float) { return level; });
+            plotResponse(s, s.state, s.console, [level](float) { return level; });
             backToMainLoop();
         };
-        const auto run = testing::runScript("!snap frame\n<F1>\n!snap done\n", &table);
+        const auto run = test_support::runScript("!snap frame\n<F1>\n!snap done\n", &table);
         const auto points = addedPoints(run.snap("done"), run.snap("frame"));
         EXPECT_EQ(points.empty(), c.row < 0) << c.level;
         for (const auto& p : points) EXPECT_EQ(p.second, c.row) << c.level;

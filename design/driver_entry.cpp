@@ -1,4 +1,5 @@
 // Vas, Qts and Fs, shared by the vented and the sealed design, and the end all designs share.
+#include "console/singles.h"
 #include "core/prompt_area.h"
 #include "core/session.h"
 #include "design/designs.h"
@@ -17,8 +18,7 @@ void enterDriverParameters(Session& s) {
     s.servicePoint();
     enterKeepingPrevious(s, 20, "Vas (mechanical compliance) ", 29, "##.##", d.vasEntry, d.vas);
     if (d.vasEntry != 0.0f && d.unitLabel == d.cuLtLabel) {
-        d.vas = static_cast<float>(static_cast<double>(d.vas) /
-                                   static_cast<double>(d.kLitresPerCubicFoot));
+        d.vas = single(wide(d.vas) / static_cast<double>(d.kLitresPerCubicFoot));
     }
 
     s.servicePoint();

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "design/design_test_support.h"
+#include "tests/support/design_runs.h"
 
 namespace tsbox {
 namespace {
 
-using testing::runDesigns;
+using test_support::runDesigns;
 
-using testing::kBlankRow;
+using test_support::kBlankRow;
 
 TEST(DriverEntry, EachValueIsAskedAgainUntilOneIsGiven) {
     const auto run = runDesigns("<F1>\n<Enter>\n!snap vas\n0<Enter>\n!snap vas0\n2<Enter>\n"

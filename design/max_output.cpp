@@ -3,6 +3,7 @@
 // reference taken from the thermal limit.
 #include <cmath>
 
+#include "console/singles.h"
 #include "core/prompt_area.h"
 #include "core/session.h"
 #include "design/designs.h"
@@ -12,21 +13,12 @@
 namespace tsbox {
 
 double maximumOutputLevel(DesignState& d, float frequency) {
-    d.excursionTerm =
-        static_cast<float>(std::pow(wide(frequency), 2) *
-                           std::pow(wide(d.driverDiameter) * wide(d.kInchToMmRadius), 2) *
-                           wide(d.xmax) / wide(d.kSplConstant));
-    d.excursionLevel = static_cast<float>(20 * std::log(wide(d.excursionTerm)) / wide(d.kLn10));
+    d.excursionTerm = single(std::pow(wide(frequency), 2) *
+                             std::pow(wide(d.driverDiameter) * wide(d.kInchToMmRadius), 2) *
+                             wide(d.xmax) / wide(d.kSplConstant));
+    d.excursionLevel = single(20 * std::log(wide(d.excursionTerm)) / wide(d.kLn10));
     if (d.excursionLevel > d.thermalLimit) d.excursionLevel = d.thermalLimit;
     return wide(d.excursionLevel) - wide(d.referenceLevel);
-}
-
-bool maximumOutputIsDrawn(const DesignState& d, double level) {
-    return std::isfinite(level) && level >= d.kFloorDb && level <= d.kTopDb;
-}
-
-std::int16_t maximumOutputRow(const DesignState& d, double level) {
-    return static_cast<std::int16_t>(std::trunc(std::fabs((level - d.kTopDb) * d.kPixelsPerDb)));
 }
 
 void maximumOutput(Session& s) {
@@ -54,9 +46,9 @@ void maximumOutput(Session& s) {
     enterKeepingPrevious(s, 23, "Sensitivity = ", 14, "###.#", d.sensitivityEntry, d.sensitivity);
 
     s.servicePoint();
-    d.thermalLimit = static_cast<float>(10 * std::log(wide(d.thermalPower)) / wide(d.kLn10) +
-                                        wide(d.sensitivity));
-    d.referenceLevel = static_cast<float>(10 * std::trunc(wide(d.thermalLimit) / 10));
+    d.thermalLimit =
+        single(10 * std::log(wide(d.thermalPower)) / wide(d.kLn10) + wide(d.sensitivity));
+    d.referenceLevel = single(10 * std::trunc(wide(d.thermalLimit) / 10));
     c.moveCursor(21, 55);
     c.printText("0Db Reference = ");
     c.printFormatted("###", d.referenceLevel);
@@ -64,15 +56,7 @@ void maximumOutput(Session& s) {
 
     // Every column, whatever accuracy the box designs last used.
     s.servicePoint();
-    for (d.plotX = d.kPlotLeft; d.plotX <= d.kPlotRight; ++d.plotX) {
-        s.servicePoint();
-        d.plotFrequency = frequencyAtColumn(d, d.plotX);
-        const double level = maximumOutputLevel(d, d.plotFrequency);
-        if (maximumOutputIsDrawn(d, level)) {
-            d.plotY = maximumOutputRow(d, level);
-            c.plotPoint(d.plotX, d.plotY, 1);
-        }
-    }
+    plotSweep(s, d, c, 1, [&d](float f) { return maximumOutputLevel(d, f); });
 
     finishDesign(s);
 }

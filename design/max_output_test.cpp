@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "design/design_test_support.h"
 #include "design/responses.h"
+#include "tests/support/design_runs.h"
 
 namespace tsbox {
 namespace {
 
-using testing::addedPoints;
-using testing::differences;
-using testing::runDesigns;
+using test_support::addedPoints;
+using test_support::differences;
+using test_support::runDesigns;
 
 std::string maxOutputScript(const std::string& xmax, const std::string& diameter,
                             const std::string& power, const std::string& sensitivity) {
@@ -23,17 +23,16 @@ std::string maxOutputScript(const std::string& xmax, const std::string& diameter
 // The frame with the points of the maximum-output sweep, every column from 40 to 720.
 Page expectedScreen(Page frame, DesignState d) {
     for (int x = 40; x <= 720; ++x) {
-        const double level =
-            maximumOutputLevel(d, frequencyAtColumn(d, static_cast<std::int16_t>(x)));
-        if (maximumOutputIsDrawn(d, level) && x < Page::kWidth) {
-            frame.setPixel(x, maximumOutputRow(d, level), true);
+        const double level = maximumOutputLevel(d, frequencyAtColumn(static_cast<std::int16_t>(x)));
+        if (levelIsDrawn(level) && x < Page::kWidth) {
+            frame.setPixel(x, rowForLevel(level), true);
         }
     }
     return frame;
 }
 
 double levelAtColumn(DesignState d, int x) {
-    return maximumOutputLevel(d, frequencyAtColumn(d, static_cast<std::int16_t>(x)));
+    return maximumOutputLevel(d, frequencyAtColumn(static_cast<std::int16_t>(x)));
 }
 
 TEST(MaximumOutput, WorkedDriver) {
@@ -58,10 +57,10 @@ TEST(MaximumOutput, WorkedDriver) {
         EXPECT_TRUE(done.pixel(p.x, p.y)) << p.x;
     }
     EXPECT_FALSE(frame.pixel(89, 239));
-    EXPECT_NEAR(frequencyAtColumn(d, 89), 13.5, 0.05);
+    EXPECT_NEAR(frequencyAtColumn(89), 13.5, 0.05);
     // Capped at the thermal limit, +8 dB, from 50.8 Hz on.
     EXPECT_LT(levelAtColumn(d, 304), 8.0);
-    EXPECT_NEAR(frequencyAtColumn(d, 305), 50.8, 0.05);
+    EXPECT_NEAR(frequencyAtColumn(305), 50.8, 0.05);
     for (int x = 305; x <= 719; ++x) {
         EXPECT_EQ(levelAtColumn(d, x), 8.0) << x;
         EXPECT_TRUE(done.pixel(x, 10)) << x;
@@ -149,7 +148,7 @@ TEST(MaximumOutput, EntriesWithoutARealLevelStillEndTheRun) {
          }) {
         const auto run = runDesigns(maxOutputScript(c.xmax, c.diameter, c.power, c.sensitivity));
         EXPECT_EQ(run.run.status, 0) << c.name;
-        EXPECT_EQ(run.designsEnded, 1) << c.name;
+        EXPECT_EQ(run.handlersEnded, 1) << c.name;
         EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.name;
         const std::string reference = c.reference;
         EXPECT_EQ(run.text("done", 21, 71, 70 + static_cast<int>(reference.size())), reference)

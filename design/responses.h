@@ -3,7 +3,6 @@
 // the results the designs leave in the state; the sealed and maximum-output ones also write the
 // scratch fields they are defined through. None of them fails: where a formula has no real value
 // the level is not a finite number, and the sweeps draw no point for it.
-#include <cstdint>
 #include <limits>
 
 namespace tsbox {
@@ -24,10 +23,5 @@ float sealedResponseLevel(DesignState& state, float frequency);
 // The highest level the driver delivers at a frequency, relative to `referenceLevel`. Stores
 // `excursionTerm` and `excursionLevel` (the excursion-limited level capped at `thermalLimit`).
 double maximumOutputLevel(DesignState& state, float frequency);
-
-// Whether a relative maximum-output level is drawn (a finite number from -15 to +9 dB), and the
-// pixel row it is drawn on.
-bool maximumOutputIsDrawn(const DesignState& state, double level);
-std::int16_t maximumOutputRow(const DesignState& state, double level);
 
 } // namespace tsbox

@@ -2,6 +2,8 @@
 // frequency and the second-order response curve.
 #include <cmath>
 
+#include "console/singles.h"
+#include "core/prompt_area.h"
 #include "core/session.h"
 #include "design/designs.h"
 #include "design/responses.h"
@@ -10,12 +12,12 @@
 namespace tsbox {
 
 float sealedResponseLevel(DesignState& d, float frequency) {
-    d.responseRatio = static_cast<float>(wide(frequency) / wide(d.fcb));
-    d.responseRatioSquared = static_cast<float>(std::pow(wide(d.responseRatio), 2));
-    d.responseGain = static_cast<float>(
-        wide(d.responseRatioSquared) / std::sqrt(std::pow(wide(d.responseRatioSquared) - 1, 2) +
-                                                 std::pow(wide(d.responseRatio) / wide(d.qtc), 2)));
-    return static_cast<float>((20 * std::log(wide(d.responseGain))) / wide(d.kLn10));
+    d.responseRatio = single(wide(frequency) / wide(d.fcb));
+    d.responseRatioSquared = single(std::pow(wide(d.responseRatio), 2));
+    d.responseGain = single(wide(d.responseRatioSquared) /
+                            std::sqrt(std::pow(wide(d.responseRatioSquared) - 1, 2) +
+                                      std::pow(wide(d.responseRatio) / wide(d.qtc), 2)));
+    return single((20 * std::log(wide(d.responseGain))) / wide(d.kLn10));
 }
 
 void sealedDesign(Session& s) {
@@ -25,32 +27,33 @@ void sealedDesign(Session& s) {
     s.servicePoint();
     enterDriverParameters(s);
 
-    // The volume is always taken in cubic feet and must be typed: 0 asks again.
+    // The volume is always taken in cubic feet and must be typed: 0 asks again. A 0 is stored
+    // like any other entry, over the volume that was there.
     s.servicePoint();
     do {
         c.moveCursor(23, 1);
         c.printText("Vb (volume) ");
         c.printText(d.cuFtLabel);
         c.printText("=");
-        d.vb = s.readNumber("", false, true);
+        s.readNumber(d.vb, "", false, true);
     } while (d.vb == 0.0f);
 
     s.servicePoint();
     enterAccuracy(s);
 
     s.servicePoint();
-    d.complianceRatio() = static_cast<float>(wide(d.vas) / wide(d.vb));
+    d.complianceRatio() = single(wide(d.vas) / wide(d.vb));
 
     s.servicePoint();
-    d.fcb = static_cast<float>(std::sqrt(1 + wide(d.complianceRatio())) * wide(d.fs));
+    d.fcb = single(std::sqrt(1 + wide(d.complianceRatio())) * wide(d.fs));
 
     s.servicePoint();
-    d.qtc = static_cast<float>((wide(d.fcb) * wide(d.qts)) / wide(d.fs));
+    d.qtc = single((wide(d.fcb) * wide(d.qts)) / wide(d.fs));
 
     s.servicePoint();
     const double u = 1 / std::pow(wide(d.qtc), 2) - 2;
     const double w = std::sqrt(std::pow(1 / std::pow(wide(d.qtc), 2) - 2, 2) + 4);
-    d.f3 = static_cast<float>(std::sqrt((u + w) / 2) * wide(d.fcb));
+    d.f3 = single(std::sqrt((u + w) / 2) * wide(d.fcb));
 
     s.servicePoint();
     c.moveCursor(20, 53);
@@ -66,7 +69,7 @@ void sealedDesign(Session& s) {
     c.printText("hz");
 
     s.servicePoint();
-    plotResponse(s, [&d](float f) { return sealedResponseLevel(d, f); });
+    plotResponse(s, d, c, [&d](float f) { return sealedResponseLevel(d, f); });
 
     finishDesign(s);
 }

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <string>
 
-#include "design/design_test_support.h"
 #include "design/responses.h"
+#include "tests/support/design_runs.h"
 
 namespace tsbox {
 namespace {
 
-using testing::differences;
-using testing::runDesigns;
-using testing::sweepColumns;
-using testing::withCurve;
+using test_support::differences;
+using test_support::runDesigns;
+using test_support::sweepColumns;
+using test_support::withCurve;
 
 std::function<float(float)> sealedLevel(DesignState state) {
     return [state](float f) mutable { return sealedResponseLevel(state, f); };
@@ -71,14 +71,14 @@ TEST(SealedDesign, CurveOfTheWorkedBox) {
     };
     for (const Point p : {Point{170, -14.98, 239}, Point{266, -6.01, 150}, Point{379, -0.84, 98}}) {
         const float level =
-            sealedResponseLevel(d, frequencyAtColumn(d, static_cast<std::int16_t>(p.x)));
+            sealedResponseLevel(d, frequencyAtColumn(static_cast<std::int16_t>(p.x)));
         EXPECT_NEAR(level, p.level, 0.005) << p.x;
-        EXPECT_EQ(rowForLevel(d, level), p.y) << p.x;
+        EXPECT_EQ(rowForLevel(level), p.y) << p.x;
         EXPECT_TRUE(done.pixel(p.x, p.y)) << p.x;
     }
     EXPECT_FALSE(frame.pixel(170, 239));
-    EXPECT_NEAR(frequencyAtColumn(d, 170), 22.2, 0.05);
-    EXPECT_TRUE(differences(done, withCurve(frame, d, sweepColumns(1), sealedLevel(d))).empty());
+    EXPECT_NEAR(frequencyAtColumn(170), 22.2, 0.05);
+    EXPECT_TRUE(differences(done, withCurve(frame, sweepColumns(1), sealedLevel(d))).empty());
 }
 
 TEST(SealedDesign, AVolumeOfZeroIsAskedAgain) {
@@ -110,15 +110,15 @@ TEST(SealedDesign, EntriesWithoutARealResultStillEndTheDesign) {
          }) {
         const auto run = runDesigns(sealedScript(c.vas, c.vb, c.qts, c.fs));
         EXPECT_EQ(run.run.status, 0) << c.name;
-        EXPECT_EQ(run.designsEnded, 1) << c.name;
+        EXPECT_EQ(run.handlersEnded, 1) << c.name;
         EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.name;
         const std::string cutOff = c.cutOff, qtc = c.qtc, fcb = c.fcb;
         EXPECT_EQ(run.text("done", 20, 71, 70 + static_cast<int>(cutOff.size())), cutOff) << c.name;
         EXPECT_EQ(run.text("done", 21, 71, 70 + static_cast<int>(qtc.size())), qtc) << c.name;
         EXPECT_EQ(run.text("done", 22, 71, 70 + static_cast<int>(fcb.size())), fcb) << c.name;
         const DesignState& d = run.state;
-        EXPECT_TRUE(differences(run.run.snap("done"), withCurve(run.run.snap("frame"), d,
-                                                                sweepColumns(1), sealedLevel(d)))
+        EXPECT_TRUE(differences(run.run.snap("done"),
+                                withCurve(run.run.snap("frame"), sweepColumns(1), sealedLevel(d)))
                         .empty())
             << c.name;
     }

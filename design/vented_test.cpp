@@ -5,39 +5,39 @@
 #include <cmath>
 #include <string>
 
-#include "design/design_test_support.h"
 #include "design/responses.h"
+#include "tests/support/design_runs.h"
 
 namespace tsbox {
 namespace {
 
-using testing::addedPoints;
-using testing::differences;
-using testing::runDesigns;
-using testing::sweepColumns;
-using testing::withCurve;
+using test_support::addedPoints;
+using test_support::differences;
+using test_support::runDesigns;
+using test_support::sweepColumns;
+using test_support::withCurve;
 
 std::function<float(float)> ventedLevel(const DesignState& state) {
     return [state](float f) { return ventedResponseLevel(state, f); };
 }
 
 float levelAtColumn(const DesignState& state, int x) {
-    return ventedResponseLevel(state, frequencyAtColumn(state, static_cast<std::int16_t>(x)));
+    return ventedResponseLevel(state, frequencyAtColumn(static_cast<std::int16_t>(x)));
 }
 
 class OptimumVentedBox : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        run_ = new testing::DesignRun(runDesigns(
+        run_ = new test_support::DesignRun(runDesigns(
             "!snap frame\n<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n<Enter>\n"
             "!snap done\n"));
     }
     static void TearDownTestSuite() { delete run_; }
-    static const testing::DesignRun& run() { return *run_; }
+    static const test_support::DesignRun& run() { return *run_; }
     static const DesignState& state() { return run_->state; }
-    static testing::DesignRun* run_;
+    static test_support::DesignRun* run_;
 };
-testing::DesignRun* OptimumVentedBox::run_ = nullptr;
+test_support::DesignRun* OptimumVentedBox::run_ = nullptr;
 
 TEST_F(OptimumVentedBox, VolumeTuningAndCutOffComeFromTheDriver) {
     EXPECT_NEAR(state().vb, 2.1629, 5e-5);
@@ -73,14 +73,13 @@ TEST_F(OptimumVentedBox, CurveStartsAtColumn147AndSettlesOnTheZeroLine) {
                           Point{492, -0.07, 90}}) {
         const float level = levelAtColumn(state(), p.x);
         EXPECT_NEAR(level, p.level, 0.005) << p.x;
-        EXPECT_EQ(rowForLevel(state(), level), p.y) << p.x;
+        EXPECT_EQ(rowForLevel(level), p.y) << p.x;
         EXPECT_TRUE(done.pixel(p.x, p.y)) << p.x;
     }
-    EXPECT_NEAR(frequencyAtColumn(state(), 147), 19.28, 0.005);
-    EXPECT_NEAR(frequencyAtColumn(state(), 211), 28.55, 0.005);
+    EXPECT_NEAR(frequencyAtColumn(147), 19.28, 0.005);
+    EXPECT_NEAR(frequencyAtColumn(211), 28.55, 0.005);
     // Every column of the sweep, and nothing else.
-    EXPECT_TRUE(differences(done, withCurve(frame, state(), sweepColumns(1), ventedLevel(state())))
-                    .empty());
+    EXPECT_TRUE(differences(done, withCurve(frame, sweepColumns(1), ventedLevel(state()))).empty());
 }
 
 TEST(VentedDesign, TypedVolumeAndTuning) {
@@ -146,7 +145,7 @@ TEST(VentedDesign, ColumnsAboveNineDbSetNoPoint) {
     EXPECT_TRUE(done.pixel(319, 0));
     EXPECT_TRUE(done.pixel(363, 1));
     EXPECT_FALSE(frame.pixel(363, 1));
-    EXPECT_TRUE(differences(done, withCurve(frame, d, sweepColumns(1), ventedLevel(d))).empty());
+    EXPECT_TRUE(differences(done, withCurve(frame, sweepColumns(1), ventedLevel(d))).empty());
 }
 
 TEST(VentedDesign, EntriesWithoutARealResultStillEndTheDesign) {
@@ -175,7 +174,7 @@ TEST(VentedDesign, EntriesWithoutARealResultStillEndTheDesign) {
         keys += "<Enter>\n!snap done\n";
         const auto run = runDesigns(keys);
         EXPECT_EQ(run.run.status, 0) << c.name;
-        EXPECT_EQ(run.designsEnded, 1) << c.name;
+        EXPECT_EQ(run.handlersEnded, 1) << c.name;
         EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.name;
         const std::string echo = c.volumeEcho;
         EXPECT_EQ(run.text("done", 23, 50, 49 + static_cast<int>(echo.size())), echo) << c.name;
@@ -183,8 +182,8 @@ TEST(VentedDesign, EntriesWithoutARealResultStillEndTheDesign) {
         EXPECT_EQ(run.text("done", 20, 73, 72 + static_cast<int>(cutOff.size())), cutOff) << c.name;
         EXPECT_EQ(run.text("done", 21, 73, 72 + static_cast<int>(tuned.size())), tuned) << c.name;
         const DesignState& d = run.state;
-        EXPECT_TRUE(differences(run.run.snap("done"), withCurve(run.run.snap("frame"), d,
-                                                                sweepColumns(1), ventedLevel(d)))
+        EXPECT_TRUE(differences(run.run.snap("done"),
+                                withCurve(run.run.snap("frame"), sweepColumns(1), ventedLevel(d)))
                         .empty())
             << c.name;
     }

@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "console/console.h"
-#include "core/design_state.h"
+#include "console/singles.h"
 
 namespace tsbox {
 
 float frameColumnOf(float frequency) {
     // 113 x ln f / ln 2.0 + (40 - 113 x log2 10), computed wide and held as a single.
-    return static_cast<float>(113.0 * std::log(static_cast<double>(frequency)) / std::log(2.0) +
-                              static_cast<double>(-335.37796f));
+    return single(113.0 * std::log(wide(frequency)) / std::log(2.0) +
+                  static_cast<double>(-335.37796f));
 }
 
-void drawGraphFrame(const DesignState& state, Console& console) {
+void drawGraphFrame(Console& console, std::string_view unitLabel) {
     // Octave lines: 10, 20, ..., 640 Hz, a point on every second row from 0 to 240.
     float frequency = 5.0f;
     for (int i = 0; i < 7; ++i) {
@@ -47,7 +47,7 @@ void drawGraphFrame(const DesignState& state, Console& console) {
     }
     console.moveCursor(25, 3);
     console.printText("VENTED  SEALED           SPL    PORT     SIZES           ");
-    console.printText(state.unitLabel);
+    console.printText(unitLabel);
     console.printText("  CLEAR   EXIT");
 }
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {
@@ -13,20 +13,20 @@ namespace {
 class StartUpScreen : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        run_ = new testing::ScriptRun(testing::runScript("!snap start\n!page 1 spare\n"));
+        run_ = new test_support::ScriptRun(test_support::runScript("!snap start\n!page 1 spare\n"));
     }
     static void TearDownTestSuite() { delete run_; }
     static const Page& screen() { return run_->snap("start"); }
-    static testing::ScriptRun* run_;
+    static test_support::ScriptRun* run_;
 };
-testing::ScriptRun* StartUpScreen::run_ = nullptr;
+test_support::ScriptRun* StartUpScreen::run_ = nullptr;
 
 TEST_F(StartUpScreen, OctaveLinesAreDottedOnEverySecondRow) {
     for (int x : {40, 153, 266, 379, 492, 605, 718}) {
         for (int y = 0; y <= 240; ++y) {
+            // Every even row down to 240, the last grid row, is lit; the decibel grid and the
+            // solid 0 dB line lie on even rows too, so no odd row is lit.
             const bool expected = y % 2 == 0;
-            // Rows on a decibel grid line are lit by the grid as well; row 90 is solid.
-            if (y % 10 == 0 || y == 90) continue;
             EXPECT_EQ(screen().pixel(x, y), expected) << x << "," << y;
         }
     }

@@ -2,59 +2,56 @@
 
 #include <cmath>
 
-#include "core/session.h"
+#include "console/console.h"
+#include "console/singles.h"
+#include "core/design_state.h"
 
 namespace tsbox {
 
-void enterAccuracy(Session& s) {
-    DesignState& d = s.state;
-    s.servicePoint();
-    s.console.moveCursor(24, 1);
-    s.servicePoint();
-    d.accuracy = s.readInteger("Accuracy of graph (0-20) 20 is default ", false, true);
-    if (d.accuracy == 0) {
-        d.accuracy = 20;
-        s.console.printNumber(d.accuracy);
-    }
-    s.servicePoint();
-    d.plotStep = static_cast<std::int16_t>(21 - d.accuracy);
-}
-
-float frequencyAtColumn(const DesignState& d, std::int16_t column) {
+float frequencyAtColumn(std::int16_t column) {
+    using D = DesignState;
     const double exponent =
-        (static_cast<double>(column - d.kPlotLeft) / static_cast<double>(d.kPixelsPerOctave) +
-         static_cast<double>(d.kLog2Of10)) *
-        static_cast<double>(d.kLn2);
-    return static_cast<float>(std::pow(static_cast<double>(d.kE), exponent));
+        (static_cast<double>(column - D::kPlotLeft) / static_cast<double>(D::kPixelsPerOctave) +
+         wide(D::kLog2Of10)) *
+        wide(D::kLn2);
+    return single(std::pow(wide(D::kE), exponent));
 }
 
-std::int16_t rowForLevel(const DesignState& d, float level) {
-    const double row = std::fabs((static_cast<double>(level) - d.kTopDb) * d.kPixelsPerDb);
-    return static_cast<std::int16_t>(std::trunc(row));
+std::int16_t rowForLevel(double level) {
+    using D = DesignState;
+    return static_cast<std::int16_t>(std::trunc(std::fabs((level - D::kTopDb) * D::kPixelsPerDb)));
 }
 
-bool levelIsDrawn(const DesignState& d, float level) {
-    return std::isfinite(level) && level >= d.kFloorDb && level <= d.kTopDb;
+bool levelIsDrawn(double level) {
+    return std::isfinite(level) && level >= DesignState::kFloorDb && level <= DesignState::kTopDb;
 }
 
-void plotResponse(Session& s, const std::function<float(float)>& levelAt) {
-    DesignState& d = s.state;
+void plotSweep(ServicePoints& program, DesignState& d, Console& console, int step,
+               const std::function<double(float frequency)>& levelAt) {
     const int limit = d.kPlotRight;
-    const int step = d.plotStep == 0 ? 1 : d.plotStep;
+    if (step == 0) step = 1;
     d.plotX = d.kPlotLeft;
     for (;;) {
         if (step > 0 ? d.plotX > limit : d.plotX < limit) break;
-        s.servicePoint();
-        d.plotFrequency = frequencyAtColumn(d, d.plotX);
-        d.plotLevel = levelAt(d.plotFrequency);
-        if (levelIsDrawn(d, d.plotLevel)) {
-            d.plotY = rowForLevel(d, d.plotLevel);
-            s.console.plotPoint(d.plotX, d.plotY, 1);
+        program.servicePoint();
+        d.plotFrequency = frequencyAtColumn(d.plotX);
+        const double level = levelAt(d.plotFrequency);
+        if (levelIsDrawn(level)) {
+            d.plotY = rowForLevel(level);
+            console.plotPoint(d.plotX, d.plotY, 1);
         }
         const int next = d.plotX + step;
         if (next < INT16_MIN || next > INT16_MAX) break; // no wrap back into the sweep
         d.plotX = static_cast<std::int16_t>(next);
     }
+}
+
+void plotResponse(ServicePoints& program, DesignState& d, Console& console,
+                  const std::function<float(float frequency)>& levelAt) {
+    plotSweep(program, d, console, d.plotStep, [&d, &levelAt](float frequency) {
+        d.plotLevel = levelAt(frequency);
+        return wide(d.plotLevel);
+    });
 }
 
 } // namespace tsbox

@@ -1,23 +1,28 @@
 // How long the program takes for what a user waits on: start-up (two frames), a whole vented
-// design with its 681-column curve, and the number formats that fill the prompt area.
+// design with its 681-column curve, the number formats that fill the prompt area, and a snapshot
+// pair as the runner writes it.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "console/number_format.h"
-#include "tests/script_harness.h"
+#include "console/runner/output_directory.h"
+#include "tests/support/script_harness.h"
 
 namespace {
 
 void BM_StartUp(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(tsbox::testing::runScript("").status);
+    for (auto _ : state) benchmark::DoNotOptimize(tsbox::test_support::runScript("").status);
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
 
 void BM_VentedDesign(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            tsbox::testing::runScript("<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n"
-                                      "<Enter>\n")
-                .status);
+        benchmark::DoNotOptimize(tsbox::test_support::runScript(
+                                     "<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n"
+                                     "<Enter>\n")
+                                     .status);
     }
 }
 BENCHMARK(BM_VentedDesign)->Unit(benchmark::kMicrosecond);
@@ -41,5 +46,20 @@ void BM_FormatFree(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FormatFree);
+
+// One snapshot pair (PNG and text grid) of the screen after a vented design, written into a
+// directory as tsbox-script writes it.
+void BM_SnapshotPair(benchmark::State& state) {
+    const auto run = tsbox::test_support::runScript(
+        "<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n<Enter>\n!snap s\n");
+    const tsbox::Page& page = run.snap("s");
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tsbox-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const tsbox::OutputDirectory out(dir.string());
+    for (auto _ : state) out.writeSnapshot("s", page);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SnapshotPair)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "tests/script_harness.h"
+#include "tests/support/script_harness.h"
 
 namespace tsbox {
 namespace {
@@ -45,8 +45,8 @@ TEST(RandomSessions, EveryRunEndsNormally) {
         for (int i = 0; i < n; ++i) script += randomBatch(rng) + "\n";
         if (seed % 3 == 0) script += "<F10>\n";
         SCOPED_TRACE("seed " + std::to_string(seed) + ":\n" + script);
-        testing::ScriptRun run;
-        ASSERT_NO_THROW(run = testing::runScript(script));
+        test_support::ScriptRun run;
+        ASSERT_NO_THROW(run = test_support::runScript(script));
         EXPECT_TRUE(run.status == 0 || run.status == 130) << run.status;
     }
 }

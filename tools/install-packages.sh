@@ -11,8 +11,13 @@ for list in "$@"; do
     mapfile -t -O "${#pkgs[@]}" pkgs < <(grep -v -E '^\s*(#|$)' "$file")
 done
 missing=()
+# What an installed package provides counts as installed (a node from elsewhere may bring npm).
+provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | tr ',' '\n' | sed -E 's/^ +//; s/[ (].*//; /^$/d')
 for p in "${pkgs[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' && continue
+    grep -qx -- "$p" <<<"$provided" && continue
+    missing+=("$p")
 done
 [ ${#missing[@]} -gt 0 ] || exit 0
 sudo_cmd=()

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "console/page.h"
 
@@ -122,33 +122,36 @@ saveScreenPicture(const Page& page, const fs::path& folder, std::time_t moment) 
 
     std::tm local{};
     if (localtime_r(&moment, &local) == nullptr) return PictureNotSaved{"the clock is unreadable"};
+    std::vector<unsigned char> png;
+    try {
+        png = pagePng(page, kWindowColours);
+    } catch (const std::bad_alloc&) {
+        return PictureNotSaved{"out of memory"};
+    }
     // Made only where no file of the name is: a picture taken before is never written over.
     constexpr int kMostInOneSecond = 9999;
     for (int n = 1; n <= kMostInOneSecond; ++n) {
         const fs::path path = folder / pictureName(local, n);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0)
+        if (fd < 0) {
             return PictureNotSaved{"cannot write in " + folder.string() + ": " + errorText(errno)};
-        std::FILE* file = ::fdopen(fd, "wb");
-        if (file == nullptr) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(path.c_str());
-            return PictureNotSaved{"cannot write " + path.string() + ": " + errorText(error)};
         }
-        std::string failure;
-        try {
-            writePagePng(page, file, kWindowColours, path.string());
-        } catch (const std::runtime_error& e) {
-            failure = e.what();
+        int error = 0;
+        for (std::size_t done = 0; done < png.size() && error == 0;) {
+            const ssize_t written = ::write(fd, png.data() + done, png.size() - done);
+            if (written > 0) {
+                done += static_cast<std::size_t>(written);
+            } else if (written == 0) {
+                error = ENOSPC;
+            } else if (errno != EINTR) {
+                error = errno;
+            }
         }
-        if (std::fclose(file) != 0 && failure.empty()) {
-            failure = "cannot write " + path.string() + ": " + errorText(errno);
-        }
-        if (!failure.empty()) {
+        if (::close(fd) != 0 && error == 0) error = errno;
+        if (error != 0) {
             ::unlink(path.c_str()); // no half-written picture is left behind
-            return PictureNotSaved{failure};
+            return PictureNotSaved{"cannot write " + path.string() + ": " + errorText(error)};
         }
         return PictureSaved{path};
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "console/snapshot.h"
+#include "console/runner/snapshot.h"
 
 namespace tsbox {
 

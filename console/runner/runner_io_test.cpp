@@ -1,0 +1,40 @@
+// Messages show script text harmlessly: which bytes pass as they are and which are escaped.
+#include "console/runner/runner_io.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tsbox {
+namespace {
+
+TEST(Printable, ControlBytesAndBrokenUtf8AreEscapedLettersAreNot) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain <F1> text ~!", "plain <F1> text ~!"},
+        {"a\x1b]0;title\x07z", "a\\x1b]0;title\\x07z"},
+        {"nul\0here"s, "nul\\x00here"},
+        {"\t\r\n\x7f", "\\x09\\x0d\\x0a\\x7f"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x94\x8a", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x94\x8a"},
+        {"\xc2\xa0\xc2\x9f\xc2\x80", "\xc2\xa0\\xc2\\x9f\\xc2\\x80"}, // C1 controls in UTF-8
+        {"\x9b"
+         "2J",
+         "\\x9b"
+         "2J"},                                                         // a C1 control as a byte
+        {"\xff\xfe\xc0\xaf", "\\xff\\xfe\\xc0\\xaf"},                   // never in UTF-8
+        {"\xe0\x80\xaf\xed\xa0\x80", "\\xe0\\x80\\xaf\\xed\\xa0\\x80"}, // overlong, surrogate
+        {"\xf4\x90\x80\x80\xf5\x80", "\\xf4\\x90\\x80\\x80\\xf5\\x80"}, // past U+10FFFF
+        {"cut \xe2\x82", "cut \\xe2\\x82"},                             // a character cut short
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(printable(c.text), c.shown);
+    }
+}
+
+} // namespace
+} // namespace tsbox

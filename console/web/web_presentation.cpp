@@ -1,0 +1,188 @@
+#include "console/web/web_presentation.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+#include "console/console.h"
+#include "console/page.h"
+#include "console/scale.h"
+
+namespace tsbox {
+
+namespace {
+
+// Lit pixels glow amber on black, as in the window.
+constexpr std::uint8_t kLit[4] = {0xFF, 0xB0, 0x00, 0xFF}; // RGBA
+constexpr std::uint8_t kDark[4] = {0x00, 0x00, 0x00, 0xFF};
+
+constexpr const char* kCanvas = "#screen";
+constexpr const char* kStage = "#stage";
+
+// clang-format off
+// The page's side (console/web/page.js).
+EM_ASYNC_JS(void, jsWaitForKey, (), { await TsboxPage.waitForKey(); });
+EM_ASYNC_JS(void, jsYield, (), { await TsboxPage.yieldToBrowser(); });
+EM_ASYNC_JS(void, jsWaitForNewRun, (), { await TsboxPage.waitForNewRun(); });
+EM_JS(void, jsKeyTaken, (), { TsboxPage.keyTaken(); });
+EM_JS(double, jsSliceMs, (), { return TsboxPage.sliceMs; });
+EM_JS(void, jsPresent, (const std::uint8_t* rgba, int width, int height),
+      { TsboxPage.present(rgba, width, height); });
+EM_JS(void, jsBeep, (), { TsboxPage.beep(); });
+EM_JS(void, jsRunEnded, (int status), { TsboxPage.runEnded(status); });
+EM_JS(void, jsRequestNewRun, (), { TsboxPage.requestNewRun(); });
+EM_JS(void, jsToggleFullScreen, (), { TsboxPage.toggleFullScreen(); });
+EM_JS(void, jsSaveScreen, (), { TsboxPage.saveScreen(); });
+// clang-format on
+
+WebPresentation* thePage = nullptr;
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
+    const BrowserKey event{e->key,          e->code,        e->shiftKey != 0,
+                           e->ctrlKey != 0, e->altKey != 0, e->metaKey != 0};
+    return static_cast<WebPresentation*>(self)->keyDown(event) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebPresentation*>(self)->fit();
+    return EM_FALSE;
+}
+
+EM_BOOL onFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void* self) {
+    static_cast<WebPresentation*>(self)->fit();
+    return EM_FALSE;
+}
+
+} // namespace
+
+WebPresentation::WebPresentation() : rgba_(Page::kWidth * Page::kHeight * 4) {
+    thePage = this;
+    emscripten_set_keydown_callback(kCanvas, this, EM_TRUE, onKeyDown);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
+                                             onFullScreenChange);
+    fit();
+    sliceMs_ = jsSliceMs();
+    resumedAt_ = emscripten_get_now();
+}
+
+void WebPresentation::attach(Console* console) {
+    console_ = console;
+    shownAnything_ = false;
+}
+
+void WebPresentation::fit() {
+    double width = 0.0;
+    double height = 0.0;
+    emscripten_get_element_css_size(kStage, &width, &height);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    // Counted in device pixels, so that each screen pixel is a whole block of them.
+    const ScaleFactors f = fitScale(static_cast<int>(std::floor(width * ratio)),
+                                    static_cast<int>(std::floor(height * ratio)));
+    emscripten_set_element_css_size(kCanvas, Page::kWidth * f.x / ratio,
+                                    Page::kHeight * f.y / ratio);
+}
+
+bool WebPresentation::keyDown(const BrowserKey& event) {
+    const PageKey k = mapBrowserKey(event);
+    switch (k.kind) {
+    case PageKey::Kind::kNotTaken:
+        return false;
+    case PageKey::Kind::kFullScreen:
+        toggleFullScreen();
+        return true;
+    case PageKey::Kind::kSaveScreen:
+        saveScreen();
+        return true;
+    case PageKey::Kind::kKeystroke:
+        break;
+    }
+    if (console_ == nullptr) {
+        // Between runs Enter starts a new one; other keys are left to the browser.
+        if (k.key == Key::character(code::kEnter)) {
+            jsRequestNewRun();
+            return true;
+        }
+        return false;
+    }
+    // Armed function keys are captured here, at the moment they go down, whatever the program
+    // is doing; the rest waits in the type-ahead.
+    console_->keyDown(k.key);
+    fed_ = true;
+    jsKeyTaken();
+    return true;
+}
+
+void WebPresentation::waitForInput(Console& console) {
+    present(console);
+    fed_ = false;
+    // The wait resumes (in a later turn of the browser's loop) once a keystroke came in; every
+    // keystroke of one burst of events is in the type-ahead by then.
+    while (!fed_) jsWaitForKey();
+    resumedAt_ = emscripten_get_now();
+}
+
+void WebPresentation::pollInput(Console& console) {
+    if (emscripten_get_now() - resumedAt_ < sliceMs_) return;
+    present(console);
+    // Events that came meanwhile (keys among them) are taken in while the program is away.
+    jsYield();
+    resumedAt_ = emscripten_get_now();
+}
+
+void WebPresentation::beep() {
+    jsBeep();
+}
+
+void WebPresentation::runEnded(int status) {
+    jsRunEnded(status);
+}
+
+void WebPresentation::waitForNewRun() {
+    jsWaitForNewRun();
+    resumedAt_ = emscripten_get_now();
+}
+
+void WebPresentation::toggleFullScreen() {
+    jsToggleFullScreen();
+}
+
+void WebPresentation::saveScreen() {
+    if (console_ != nullptr) present(*console_);
+    jsSaveScreen();
+}
+
+bool WebPresentation::pageChanged(const Console& console) const {
+    return !shownAnything_ || console.visibleVersion() != shownVersion_ ||
+           console.visiblePage() != shownPage_;
+}
+
+void WebPresentation::present(const Console& console) {
+    if (!pageChanged(console)) return;
+    const std::uint8_t* src = console.page(console.visiblePage()).pixelData();
+    std::uint8_t* out = rgba_.data();
+    for (int i = 0; i < Page::kWidth * Page::kHeight; ++i, out += 4) {
+        const std::uint8_t* colour = src[i] ? kLit : kDark;
+        out[0] = colour[0];
+        out[1] = colour[1];
+        out[2] = colour[2];
+        out[3] = colour[3];
+    }
+    jsPresent(rgba_.data(), Page::kWidth, Page::kHeight);
+    shownAnything_ = true;
+    shownVersion_ = console.visibleVersion();
+    shownPage_ = console.visiblePage();
+}
+
+} // namespace tsbox
+
+// The page's buttons.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void tsbox_toggle_full_screen() {
+    if (tsbox::thePage != nullptr) tsbox::thePage->toggleFullScreen();
+}
+EMSCRIPTEN_KEEPALIVE void tsbox_save_screen() {
+    if (tsbox::thePage != nullptr) tsbox::thePage->saveScreen();
+}
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The page: shows the Console's visible page on the canvas "#screen", amber on black like the
+// window, scaled crisply by the window's rule and fitted again when the page changes size; takes
+// keystrokes from the canvas's keydown events (mapped by web_keys); sounds the beep through the
+// page. The program's wait for a key yields to the browser until a key comes (nothing runs in
+// the meantime), and a busy program yields at least every few milliseconds, so the page stays
+// alive and the user watches a curve grow. F11 and F12 are the page's own: full screen, and the
+// screen saved as a picture.
+#include <cstdint>
+#include <vector>
+
+#include "console/presentation.h"
+#include "console/web/web_keys.h"
+
+namespace tsbox {
+
+class Page;
+
+class WebPresentation : public Presentation {
+  public:
+    // Takes the page's events from now on. One for the page's whole life.
+    WebPresentation();
+    WebPresentation(const WebPresentation&) = delete;
+    WebPresentation& operator=(const WebPresentation&) = delete;
+
+    // The Console of the run going on, or none between runs.
+    void attach(Console* console);
+
+    void waitForInput(Console& console) override;
+    void pollInput(Console& console) override;
+    void beep() override;
+
+    // Between runs: tells the page how the run ended, and waits until the user asks for a new
+    // one (Enter, or the page's button).
+    void runEnded(int status);
+    void waitForNewRun();
+
+    // The page's two commands, from their keys or their buttons.
+    void toggleFullScreen();
+    void saveScreen();
+
+    // Takes a keydown event: true when the page takes it (and cancels the browser's own action).
+    bool keyDown(const BrowserKey& event);
+    // Scales the screen anew to the room the page gives it.
+    void fit();
+
+  private:
+    bool pageChanged(const Console& console) const;
+    void present(const Console& console);
+
+    Console* console_ = nullptr;
+    bool fed_ = false;       // a keystroke arrived since the wait began
+    double resumedAt_ = 0.0; // when the program last got the processor back, in ms
+    // A busy program gives the browser the processor back after this long (ms), so that the
+    // page stays responsive and shows the drawing as it grows.
+    double sliceMs_ = 8.0;
+    std::vector<std::uint8_t> rgba_;
+    bool shownAnything_ = false;
+    std::uint64_t shownVersion_ = 0;
+    int shownPage_ = -1;
+};
+
+} // namespace tsbox

@@ -1,0 +1,60 @@
+// tsbox: the enclosure designer in its window.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "console/command_line.h"
+#include "console/console.h"
+#include "console/runner/runner_io.h"
+#include "console/window/sdl_window.h"
+#include "core/program.h"
+
+namespace {
+
+const tsbox::CommandLineSyntax kSyntax{
+    "tsbox",
+    "Usage: tsbox [--grab-keyboard]\n"
+    "Designs loudspeaker enclosures in a window, from the keyboard.\n"
+    "\n"
+    "  --grab-keyboard  take every key while the window has the focus, also those the\n"
+    "                   desktop keeps for itself (Alt+Tab, Alt+F4, ...)\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "In the window F11 switches full screen on and off, and F12 (or PrintScreen) saves\n"
+    "the screen as a PNG picture in your pictures folder. See tsbox(1).\n",
+    {"--grab-keyboard"},
+    tsbox::printable};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed = tsbox::parseCommandLine(argc, argv, kSyntax, std::cout, std::cerr);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    const tsbox::CommandLine& line = std::get<tsbox::CommandLine>(parsed);
+    if (!line.operands.empty()) {
+        return tsbox::usageMistake(
+            kSyntax, "unexpected argument " + tsbox::quoted(kSyntax, line.operands.front()),
+            std::cerr);
+    }
+    tsbox::WindowOptions options;
+    options.grabKeyboard = line.has("--grab-keyboard");
+    std::unique_ptr<tsbox::SdlWindow> window = tsbox::SdlWindow::open(options);
+    if (!window) {
+        std::fputs("tsbox: no graphical display available; use tsbox-script to run without a "
+                   "window\n",
+                   stderr);
+        return 1;
+    }
+    int status = 0;
+    try {
+        tsbox::Console console(*window);
+        status = tsbox::runProgram(console);
+    } catch (const std::exception& fault) { // tsbox::ConsoleFault above all
+        std::fprintf(stderr, "tsbox: internal fault: %s\n", fault.what());
+        status = 70;
+    }
+    window.reset();
+    return status;
+}

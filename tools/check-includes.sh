@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Checks the direction of the #include lines: every folder of the program includes only itself
+# and the folders below it (console <- graph <- core <- design, construction <- core/program),
+# core/design_state.h is open to all, and no part of the program includes a front end.
+# Tests, benchmarks and the front ends themselves may include what they test or present.
+# Usage: tools/check-includes.sh [SOURCE_DIR]
+set -euo pipefail
+root=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
+cd "$root"
+
+# The folders each part may include (as include-path prefixes).
+allowed_for() {
+    case "$1" in
+    console/*/*) echo "ANY" ;; # a front end
+    console/*) echo "console/[^/]*$" ;;
+    graph/*) echo "console/[^/]*$ graph/" ;;
+    core/program.*) echo "console/[^/]*$ graph/ core/ design/ construction/" ;;
+    core/*) echo "console/[^/]*$ graph/ core/" ;;
+    design/*) echo "console/[^/]*$ graph/ core/ design/" ;;
+    construction/*) echo "console/[^/]*$ graph/ core/ construction/" ;;
+    *) echo "ANY" ;;
+    esac
+}
+
+bad=0
+while IFS= read -r file; do
+    case "$file" in *_test.cpp | *_bench.cpp) continue ;; esac
+    allowed=$(allowed_for "$file")
+    [ "$allowed" = ANY ] && continue
+    while IFS=: read -r line target; do
+        [ "$target" = core/design_state.h ] && continue
+        case "$target" in core/program.h) [[ "$file" == core/program.* ]] || {
+            echo "$file:$line: includes $target (only the front ends and tests start the program)"
+            bad=1
+            continue
+        } ;; esac
+        ok=0
+        for prefix in $allowed; do
+            if [[ "$target" =~ ^$prefix ]]; then ok=1; break; fi
+        done
+        if [ $ok -eq 0 ]; then
+            echo "$file:$line: includes $target, which is not below it"
+            bad=1
+        fi
+    done < <(grep -n -E '^\s*#\s*include\s+"' "$file" | sed -E 's/^([0-9]+):\s*#\s*include\s+"([^"]+)".*/\1:\2/')
+done < <(find console graph core design construction -name '*.h' -o -name '*.cpp' | sort)
+
+if [ $bad -ne 0 ]; then
+    echo "include directions: FAILED" >&2
+    exit 1
+fi
+echo "include directions: ok"
