@@ -556,6 +556,8 @@ TEST_F(RunnerCli, BothProgramsTellTheirUsageAndVersion) {
         {window, "--grab-keyboard --version", 0, version, ""},
         {window, "-x", 2, "", "tsbox: unknown option '-x'\nUsage: tsbox [--grab-keyboard]\n"},
         {window, "design.keys", 2, "", "tsbox: unexpected argument 'design.keys'\nUsage: tsbox"},
+        // What a message quotes is shown harmlessly: no escape reaches the terminal.
+        {window, "\"$(printf -- '--\\033[31m')\"", 2, "", "tsbox: unknown option '--\\x1b[31m'\n"},
         // Right options, but no display to open the window on.
         {window, "--grab-keyboard", 1, "", "tsbox: no graphical display available"},
     };

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A value of user-dirs.dirs, as the shell reads it: "$HOME/..." or an absolute path, in double
-// quotes (where \ escapes the next character) or bare. Empty for anything else.
+// quotes (where \ escapes the next character) or bare. Nothing for anything else.
 std::optional<std::string> userDirValue(std::string_view text, const fs::path& home) {
     std::string value;
     if (!text.empty() && text.front() == '"') {
@@ -44,7 +44,7 @@ std::optional<std::string> userDirValue(std::string_view text, const fs::path& h
         if (value.starts_with(prefix)) {
             const std::string rest = value.substr(prefix.size());
             if (!rest.empty() && rest.front() != '/') return std::nullopt;
-            return (home.string() + rest);
+            return home.string() + rest;
         }
     }
     if (value.empty() || value.front() == '/') return value;

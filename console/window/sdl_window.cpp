@@ -504,7 +504,6 @@ void SdlWindow::saveScreen(Console& console) {
 void SdlWindow::showInTitle(const std::string& message) {
     SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + message).c_str());
     titleRestoreTicks_ = SDL_GetTicks64() + kTitleMessageMs;
-    if (titleRestoreTicks_ == 0) titleRestoreTicks_ = 1;
 }
 
 int SdlWindow::restoreTitleWhenDue() {
