@@ -54,35 +54,27 @@ TEST(Dispatch, PressesDuringOneEntryLineFallInOneInterval) {
 }
 
 TEST(Dispatch, EarlierIntervalsComeBeforeLowerKeyNumbers) {
-    Log log;
-    HandlerTable t;
-    t[1] = nested(log, 2);
-    t[4] = [&log](Session& s) {
-        log.add("s5");
-        s.console.readNumber("", false, false); // F5 again: pending while F5 is held
-        s.servicePoint();                       // ends that interval; F5 is held
-        s.console.readNumber("", false, false); // F2 pressed, no service point after it
-        log.add("e5");
-    };
-    runScript("<F5>\n<F5>\n<Enter>\n<F2>\n<Enter>\n<Enter>\n<Enter>\n", &t);
-    // F5 runs again before F2 although F2 has the lower number; F2 then starts inside it.
-    EXPECT_EQ(log.text, "s5 e5 s5 s2 e2 e5");
-}
-
-TEST(Dispatch, APressOfAKeyAlreadyPendingKeepsItsPlace) {
-    Log log;
-    HandlerTable t;
-    t[1] = nested(log, 2);
-    t[4] = [&log](Session& s) {
-        log.add("s5");
-        s.console.readNumber("", false, false); // F5 again: pending while F5 is held
-        s.servicePoint();                       // ends that interval; F5 is held
-        s.console.readNumber("", false, false); // F2, and F5 once more: still one mark
-        log.add("e5");
-    };
-    runScript("<F5>\n<F5>\n<Enter>\n<F2><F5>\n<Enter>\n<Enter>\n<Enter>\n", &t);
-    // F5 was pending since the earlier interval; its second press does not move it behind F2.
-    EXPECT_EQ(log.text, "s5 e5 s5 s2 e2 e5");
+    // F5's handler: F5 is pressed again during its first entry (pending while held), a service
+    // point ends that interval, and F2 is pressed during the second entry, which has no service
+    // point after it. A third press of F5 beside F2 changes nothing: a mark keeps its interval.
+    for (const char* secondBatch : {"<F2>", "<F2><F5>"}) {
+        SCOPED_TRACE(secondBatch);
+        Log log;
+        HandlerTable t;
+        t[1] = nested(log, 2);
+        t[4] = [&log](Session& s) {
+            log.add("s5");
+            s.console.readNumber("", false, false);
+            s.servicePoint();
+            s.console.readNumber("", false, false);
+            log.add("e5");
+        };
+        runScript("<F5>\n<F5>\n<Enter>\n" + std::string(secondBatch) +
+                      "\n<Enter>\n<Enter>\n<Enter>\n",
+                  &t);
+        // F5 runs again before F2 although F2 has the lower number; F2 then starts inside it.
+        EXPECT_EQ(log.text, "s5 e5 s5 s2 e2 e5");
+    }
 }
 
 TEST(Dispatch, PressesOfARunningKeyMakeItRunOnceMoreBeforeReady) {
