@@ -1,6 +1,6 @@
 #pragma once
 // How the 720 x 348 screen is scaled onto a display: whole factors across and down, so every
-// screen pixel is a crisp block of display pixels. The pixels of the screens of the time were
+// screen pixel is a crisp block of display pixels. The 720 x 348 screen is drawn for pixels
 // taller than wide; the preferred shapes are those whose height:width (y/x) lies between 4/3 and
 // 5/3, the largest picture among them. Where no such pair fits, the largest picture that fits,
 // its shape as close to 3:2 as can be. Never below 1 x 1 (the picture is cropped then).

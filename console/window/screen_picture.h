@@ -14,7 +14,7 @@ namespace tsbox {
 
 class Page;
 
-// Lit pixels glow amber on black, as on the long-persistence monitors of the time.
+// Lit pixels glow amber on black, the window's colours.
 inline constexpr PngColours kWindowColours{{0x00, 0x00, 0x00}, {0xFF, 0xB0, 0x00}};
 
 // Reads an environment variable; null when it is not set.

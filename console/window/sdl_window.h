@@ -1,6 +1,6 @@
 #pragma once
 // The real window: shows the Console's visible page in an SDL2 window, crisp (whole-number
-// scale factors, pixels taller than wide as on the screens of the time), takes keystrokes from
+// scale factors, each screen pixel a block taller than wide), takes keystrokes from
 // the keyboard and sounds the beep through the audio device (open only around a beep). Closing
 // the window ends the run.
 // Two keys belong to the window and never reach the program: F11 switches full screen on and
