@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console/runner/snapshot.h"
+#include "console/frontend/snapshot.h"
 #include "tests/support/script_harness.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the direction of the #include lines: every folder of the program includes only itself
 # and the folders below it (console <- graph <- core <- design, construction <- core/program),
-# core/design_state.h is open to all, and no part of the program includes a front end.
+# core/design_state.h is open to all, no part of the program includes a front end, and no front
+# end includes another (what they share is in console/frontend/, which includes only console/).
 # Tests, benchmarks and the front ends themselves may include what they test or present.
 # Usage: tools/check-includes.sh [SOURCE_DIR]
 set -euo pipefail
@@ -11,7 +12,8 @@ cd "$root"
 # The folders each part may include (as include-path prefixes).
 allowed_for() {
     case "$1" in
-    console/*/*) echo "ANY" ;; # a front end
+    console/frontend/*) echo "console/[^/]*$ console/frontend/" ;;
+    console/*/*) echo "FRONTEND" ;; # a front end: anything but another front end
     console/*) echo "console/[^/]*$" ;;
     graph/*) echo "console/[^/]*$ graph/" ;;
     core/program.*) echo "console/[^/]*$ graph/ core/ design/ construction/" ;;
@@ -27,6 +29,19 @@ while IFS= read -r file; do
     case "$file" in *_test.cpp | *_bench.cpp) continue ;; esac
     allowed=$(allowed_for "$file")
     [ "$allowed" = ANY ] && continue
+    if [ "$allowed" = FRONTEND ]; then
+        own=$(echo "$file" | cut -d/ -f1-2)
+        while IFS=: read -r line target; do
+            case "$target" in
+            console/frontend/* | "$own"/*) ;;
+            console/*/*)
+                echo "$file:$line: includes $target, another front end's"
+                bad=1
+                ;;
+            esac
+        done < <(grep -n -E '^\s*#\s*include\s+"' "$file" | sed -E 's/^([0-9]+):\s*#\s*include\s+"([^"]+)".*/\1:\2/')
+        continue
+    fi
     while IFS=: read -r line target; do
         [ "$target" = core/design_state.h ] && continue
         case "$target" in core/program.h) [[ "$file" == core/program.* ]] || {

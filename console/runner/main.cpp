@@ -12,8 +12,9 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "console/command_line.h"
 #include "console/console.h"
+#include "console/frontend/command_line.h"
+#include "console/frontend/printable.h"
 #include "console/runner/headless.h"
 #include "console/runner/key_script.h"
 #include "console/runner/output_directory.h"

@@ -12,8 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "console/frontend/snapshot.h"
 #include "console/runner/headless.h"
-#include "console/runner/snapshot.h"
 
 namespace tsbox {
 

@@ -1,6 +1,5 @@
 #pragma once
-// What tsbox-script reads and what it says: the script, read up to a limit, and messages that
-// show script text and file names safely.
+// What tsbox-script reads: the script, up to a limit.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,9 +18,5 @@ struct ScriptRead {
 // Reads what the file descriptor holds to its end into text, reading no more than limit + 1
 // bytes: more than limit is kTooLarge. Throws std::bad_alloc when memory runs out.
 ScriptRead readScript(int fd, std::string& text, std::size_t limit = kScriptLimit);
-
-// The text as a terminal may show it: control characters (C0, DEL, C1) and bytes that are no
-// part of a UTF-8 character become \xNN, so that no message can act on the terminal.
-std::string printable(std::string_view text);
 
 } // namespace tsbox

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "console/console.h"
+#include "console/frontend/scale.h"
 #include "console/page.h"
-#include "console/scale.h"
 
 namespace tsbox {
 

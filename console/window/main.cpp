@@ -4,9 +4,9 @@
 #include <iostream>
 #include <memory>
 
-#include "console/command_line.h"
 #include "console/console.h"
-#include "console/runner/runner_io.h"
+#include "console/frontend/command_line.h"
+#include "console/frontend/printable.h"
 #include "console/window/sdl_window.h"
 #include "core/program.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Where the first window goes: inside the desktop's usable area with the frame around it.
-#include "console/scale.h"
+#include "console/frontend/scale.h"
 
 namespace tsbox {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "console/runner/snapshot.h"
+#include "console/frontend/snapshot.h"
 
 namespace tsbox {
 

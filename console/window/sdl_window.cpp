@@ -14,8 +14,8 @@
 #include <variant>
 
 #include "console/console.h"
+#include "console/frontend/scale.h"
 #include "console/page.h"
-#include "console/scale.h"
 #include "console/window/placement.h"
 #include "console/window/screen_picture.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/frontend/printable.h"
 #include "console/runner/key_script.h"
-#include "console/runner/runner_io.h"
 
 namespace {
 

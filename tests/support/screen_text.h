@@ -2,8 +2,8 @@
 // What the tests read off a page: its text rows and whether two screens are the same.
 #include <string>
 
+#include "console/frontend/snapshot.h"
 #include "console/page.h"
-#include "console/runner/snapshot.h"
 
 namespace tsbox::test_support {
 

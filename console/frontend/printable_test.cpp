@@ -1,5 +1,5 @@
 // Messages show script text harmlessly: which bytes pass as they are and which are escaped.
-#include "console/runner/runner_io.h"
+#include "console/frontend/printable.h"
 
 #include <gtest/gtest.h>
 

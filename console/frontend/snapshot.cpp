@@ -1,4 +1,4 @@
-#include "console/runner/snapshot.h"
+#include "console/frontend/snapshot.h"
 
 #if !defined(TSBOX_WITHOUT_LIBPNG)
 #include <png.h>
@@ -9,8 +9,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "console/frontend/png_writer.h"
 #include "console/page.h"
-#include "console/runner/png_writer.h"
 
 namespace tsbox {
 

@@ -1,4 +1,4 @@
-#include "console/command_line.h"
+#include "console/frontend/command_line.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,6 +1,6 @@
 // The PNG files the program writes itself: any reader (libpng here) decodes them to exactly the
 // pixels given.
-#include "console/runner/png_writer.h"
+#include "console/frontend/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,5 +1,5 @@
 // The scale rule shared by the window and the page.
-#include "console/scale.h"
+#include "console/frontend/scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/runner/png_writer.h"
+#include "console/frontend/png_writer.h"
 
 #include <algorithm>
 #include <array>
