@@ -24,6 +24,7 @@
 
 #include "console/frontend/snapshot.h"
 #include "tests/support/script_harness.h"
+#include "tests/support/test_directory.h"
 
 namespace {
 
@@ -54,18 +55,6 @@ std::string slurp(const fs::path& p) {
 
 class RunnerCli : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tsbox-cli-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_ / "locked", fs::perms::owner_all, ec);
-        fs::remove_all(dir_, ec);
-    }
     fs::path write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
         return dir_ / name;
@@ -103,7 +92,8 @@ class RunnerCli : public ::testing::Test {
         for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
         return names;
     }
-    fs::path dir_;
+    tsbox::test_support::TestDirectory scratch_{"tsbox-cli"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 // The pixels of a PNG file as 8-bit grey, row after row; empty if it is no PNG.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/page.h"
+#include "tests/support/test_directory.h"
 
 namespace tsbox {
 namespace {
@@ -21,17 +22,8 @@ namespace fs = std::filesystem;
 class ScreenPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tsbox-picture-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "home");
         vars_["HOME"] = (dir_ / "home").string();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_ / "locked", fs::perms::owner_all, ec);
-        fs::remove_all(dir_, ec);
     }
     EnvironmentLookup env() const {
         return [this](const char* name) -> const char* {
@@ -51,7 +43,8 @@ class ScreenPicture : public ::testing::Test {
     }
     fs::path home() const { return dir_ / "home"; }
 
-    fs::path dir_;
+    test_support::TestDirectory scratch_{"tsbox-picture"};
+    const fs::path& dir_ = scratch_.path();
     std::map<std::string, std::string> vars_;
 };
 
