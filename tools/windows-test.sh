@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's tests, under Debian's wine: builds it (tools/windows-build.sh), starts one
-# wine prefix for the whole run, runs the unit tests built for Windows, then tsbox-script.exe
+# wine prefix for the whole run, runs the unit tests built for Windows, the runner's files, the
+# window on a virtual display against the native runner's snapshots, then tsbox-script.exe
 # against the native tsbox-script on the committed key scripts and on random sessions (every
 # snapshot's pixels and text, every beep, the messages and the exit status equal). Needs the
 # native build (tools/test.sh).
@@ -15,6 +16,8 @@ if [ ! -x "$native/tsbox-script" ]; then
     exit 2
 fi
 "$here/tools/windows-build.sh" "$build"
+# The window test compares with the native runner.
+cmake "$build" -DTSBOX_NATIVE_SCRIPT="$native/tsbox-script" >/dev/null
 
 # One prefix of the build's own, started once: a new prefix costs seconds, and wine's background
 # services, started by the first program, keep the output streams they inherit open, so they are
@@ -29,7 +32,7 @@ wineboot -i >"$logs/wineboot.log" 2>&1 </dev/null
 echo "windows-test: wine prefix ready in $((($(date +%s%N) - started) / 1000000)) ms"
 
 status=0
-ctest --test-dir "$build" --output-on-failure || status=1
+ctest --test-dir "$build" --output-on-failure -j2 || status=1
 TSBOX_DIFFERENTIAL_JOBS=${TSBOX_DIFFERENTIAL_JOBS:-4} node "$here/tests/web/differential_test.mjs" \
     --scripts "$here/tests/web/scripts" "$native/tsbox-script" "$build/tsbox-script.exe" \
     "$sessions" || status=1
