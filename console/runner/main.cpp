@@ -21,6 +21,11 @@
 #include "console/runner/runner_io.h"
 #include "core/program.h"
 
+#if defined(__EMSCRIPTEN__)
+// node reads files at an offset unless told otherwise (console/runner/node_host.js).
+extern "C" void tsbox_node_read_as_stream(int fd);
+#endif
+
 namespace {
 
 using tsbox::kUsageStatus;
@@ -54,6 +59,10 @@ bool readScriptText(const std::string& name, std::string& text) {
             report("tsbox-script: " + name + ": cannot read the script: " + std::strerror(errno));
             return false;
         }
+#if defined(__EMSCRIPTEN__)
+        // As the native runner reads it: from the start to the end, also a FIFO or a device.
+        tsbox_node_read_as_stream(fd);
+#endif
     }
     const tsbox::ScriptRead read = tsbox::readScript(fd, text);
     if (fd != 0) ::close(fd);
