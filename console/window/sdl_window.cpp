@@ -107,6 +107,12 @@ bool SdlWindow::create(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // SIGTERM, SIGINT and SIGHUP end the program at once, as the signal does (SDL would turn the
+    // first two into a quiet close of the window), after removing a picture being written.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    endOnSignalsRemovingPictures();
+    // The threads that SDL and the graphics and sound libraries start keep those signals held.
+    EndingSignalsHeld held;
     if (!chooseVideoDriver() || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
 
     // A first guess from the usable area alone; the window's frame is known once it is shown.
@@ -165,6 +171,7 @@ void SdlWindow::fitIntoUsableArea() {
 }
 
 void SdlWindow::openAudio() {
+    EndingSignalsHeld held; // for the threads the sound starts
     quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     audioAvailable_ = true;
@@ -172,6 +179,7 @@ void SdlWindow::openAudio() {
 }
 
 bool SdlWindow::openAudioDevice() {
+    EndingSignalsHeld held; // for the thread that feeds the device
     SDL_AudioSpec want{};
     want.freq = kBeepRate;
     want.format = AUDIO_S16SYS;
@@ -370,7 +378,8 @@ void SdlWindow::saveScreen(Console& console) {
     // The picture is what the window shows at this moment.
     if (pageChanged(console)) present(console);
     const auto env = [](const char* name) -> const char* { return std::getenv(name); };
-    const auto result = saveScreenPicture(console.page(console.visiblePage()), picturesFolder(env),
+    if (!picturesFolder_) picturesFolder_ = picturesFolder(env);
+    const auto result = saveScreenPicture(console.page(console.visiblePage()), *picturesFolder_,
                                           std::time(nullptr));
     if (const auto* saved = std::get_if<PictureSaved>(&result)) {
         showInTitle("saved " + displayPath(saved->path, homeFolder(env)));

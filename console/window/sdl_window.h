@@ -7,6 +7,7 @@
 // off, F12 (and PrintScreen) saves the screen as a picture. The window's title tells, for a few
 // seconds, where the picture went or why it could not be saved.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ class SdlWindow : public Presentation {
     // SDL's key-down and text events, joined and read by the shared keyboard rules.
     SplitKeyInput keys_;
     std::uint64_t titleRestoreTicks_ = 0; // 0: the plain title is shown
+    // Where F12 puts the pictures, found at the first F12.
+    std::optional<std::filesystem::path> picturesFolder_;
 };
 
 } // namespace tsbox
