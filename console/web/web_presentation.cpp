@@ -34,13 +34,14 @@ EM_JS(void, jsRunEnded, (int status), { TsboxPage.runEnded(status); });
 EM_JS(void, jsRequestNewRun, (), { TsboxPage.requestNewRun(); });
 EM_JS(void, jsToggleFullScreen, (), { TsboxPage.toggleFullScreen(); });
 EM_JS(void, jsSaveScreen, (), { TsboxPage.saveScreen(); });
+EM_JS(void, jsLeaveFocus, (), { document.getElementById('screen').blur(); });
 // clang-format on
 
 WebPresentation* thePage = nullptr;
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
-    const BrowserKey event{e->key,          e->code,        e->shiftKey != 0,
-                           e->ctrlKey != 0, e->altKey != 0, e->metaKey != 0};
+    const BrowserKey event{e->key,         e->code,         e->shiftKey != 0, e->ctrlKey != 0,
+                           e->altKey != 0, e->metaKey != 0, e->repeat != 0};
     return static_cast<WebPresentation*>(self)->keyDown(event) ? EM_TRUE : EM_FALSE;
 }
 
@@ -85,17 +86,27 @@ void WebPresentation::fit() {
 }
 
 bool WebPresentation::keyDown(const BrowserKey& event) {
-    const PageKey k = mapBrowserKey(event);
+    const KeyMeaning k = meaningOf(browserKeyEvent(event), keyRules_);
     switch (k.kind) {
-    case PageKey::Kind::kNotTaken:
+    case KeyMeaning::Kind::kLeftToSystem:
         return false;
-    case PageKey::Kind::kFullScreen:
-        toggleFullScreen();
+    case KeyMeaning::Kind::kNothing:
+    case KeyMeaning::Kind::kTypesText: // never: the browser tells the character with the key
         return true;
-    case PageKey::Kind::kSaveScreen:
-        saveScreen();
+    case KeyMeaning::Kind::kCommand:
+        switch (k.command) {
+        case FrontEndCommand::kFullScreen:
+            toggleFullScreen();
+            break;
+        case FrontEndCommand::kSaveScreen:
+            saveScreen();
+            break;
+        case FrontEndCommand::kLeaveFocus:
+            jsLeaveFocus(); // the keyboard goes to the rest of the page
+            break;
+        }
         return true;
-    case PageKey::Kind::kKeystroke:
+    case KeyMeaning::Kind::kKeystroke:
         break;
     }
     if (console_ == nullptr) {
