@@ -74,7 +74,8 @@ src="$work/tsbox-$version"
 # --- Build: the source package and both binary packages, with the unit tests.
 echo "building the packages in $src"
 start=$(date +%s)
-(cd "$src" && dpkg-buildpackage -us -uc -j8) >"$work/build.log" 2>&1 ||
+# As on Debian's build machines: no home folder and no display.
+(cd "$src" && env -u DISPLAY -u WAYLAND_DISPLAY HOME=/nonexistent dpkg-buildpackage -us -uc -j8) >"$work/build.log" 2>&1 ||
     { tail -n 40 "$work/build.log"; fail "dpkg-buildpackage"; }
 echo "built in $(($(date +%s) - start)) s; $(grep -E '^[0-9]+% tests passed' "$work/build.log" || echo 'no unit tests ran')"
 grep -q -E '^100% tests passed' "$work/build.log" || fail "the package build ran no unit tests"
