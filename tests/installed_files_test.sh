@@ -138,9 +138,21 @@ for n in $sizes; do
     size=$(pnmfile "$work/installed.pnm" | grep -o -E '[0-9]+ by [0-9]+' || true)
     [ "$size" = "$n by $n" ] || fail "the ${n}x$n icon is $size"
     pngtopnm "$work/icons/${n}x$n/apps/tsbox.png" >"$work/made.pnm" 2>/dev/null || true
-    if ! cmp -s "$work/installed.pnm" "$work/made.pnm"; then
+    pngtopnm -alpha "$icon" >"$work/installed-alpha.pgm" 2>/dev/null || true
+    pngtopnm -alpha "$work/icons/${n}x$n/apps/tsbox.png" >"$work/made-alpha.pgm" 2>/dev/null || true
+    if ! cmp -s "$work/installed.pnm" "$work/made.pnm" || ! cmp -s "$work/installed-alpha.pgm" "$work/made-alpha.pgm"; then
         fail "the ${n}x$n icon is not what tools/make-icons.sh makes of today's screen (run it)"
     fi
+    # A desktop icon's shape: a clear margin all round (the corners and the middle of each side
+    # transparent) around an opaque tile.
+    alpha=$(pnmtoplainpnm "$work/installed-alpha.pgm" 2>/dev/null | tail -n +4 | tr -s ' \n' '\n\n' | grep .)
+    at() { sed -n "$(($2 * n + $1 + 1))p" <<<"$alpha"; }
+    h=$((n / 2))
+    for place in "0 0" "$((n - 1)) 0" "0 $((n - 1))" "$((n - 1)) $((n - 1))" "$h 0" "0 $h" "$((n - 1)) $h" "$h $((n - 1))"; do
+        # shellcheck disable=SC2086
+        [ "$(at $place)" = 0 ] || fail "the ${n}x$n icon has no clear margin at ($place)"
+    done
+    [ "$(at "$h" "$h")" = 255 ] || fail "the ${n}x$n icon's tile is not opaque in its middle"
 done
 
 [ "$failures" -eq 0 ] || exit 1
