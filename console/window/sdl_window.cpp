@@ -33,6 +33,8 @@ constexpr Uint32 kLit = argb(kWindowColours.lit);
 constexpr Uint32 kDark = argb(kWindowColours.dark);
 // At most one present per display frame while the program is busy.
 constexpr Uint64 kFrameMs = 16;
+// How long after full screen the window keeps to the place it had before.
+constexpr Uint64 kKeepWindowedMs = 1000;
 // How long the title tells where a picture went.
 constexpr Uint64 kTitleMessageMs = 5000;
 
@@ -164,9 +166,9 @@ bool windowManagerRuns(SDL_Window* window) {
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(x->display, DefaultRootWindow(x->display), check, 0, 1,
-                                          False, AnyPropertyType, &type, &format, &items, &after,
-                                          &data);
+    const int status =
+        XGetWindowProperty(x->display, DefaultRootWindow(x->display), check, 0, 1, False,
+                           AnyPropertyType, &type, &format, &items, &after, &data);
     if (data != nullptr) XFree(data);
     return status == Success && items > 0;
 }
@@ -182,8 +184,12 @@ void coverDisplay(SDL_Window* window, const SDL_Rect& bounds) {
     }
 }
 #else
-std::optional<std::pair<int, int>> realWindowSize(SDL_Window*) { return std::nullopt; }
-bool windowManagerRuns(SDL_Window*) { return true; }
+std::optional<std::pair<int, int>> realWindowSize(SDL_Window*) {
+    return std::nullopt;
+}
+bool windowManagerRuns(SDL_Window*) {
+    return true;
+}
 void coverDisplay(SDL_Window*, const SDL_Rect&) {}
 #endif
 
@@ -385,10 +391,14 @@ bool SdlWindow::handle(const SDL_Event& event, Console& console) {
             resendDue_ = true;
             redrawDue_ = true;
             break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            keepWindowedPlace();
+            canvasStale_ = true;
+            redrawDue_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
             canvasStale_ = true;
             redrawDue_ = true;
             break;
@@ -702,7 +712,8 @@ ScreenRect SdlWindow::changedSinceShown(const Page& page) const {
 void SdlWindow::rememberShown(const Page& page, const ScreenRect& rect) {
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         std::memcpy(shownPixels_.data() + y * Page::kWidth + rect.x,
-                    page.pixelData() + y * Page::kWidth + rect.x, static_cast<std::size_t>(rect.width));
+                    page.pixelData() + y * Page::kWidth + rect.x,
+                    static_cast<std::size_t>(rect.width));
     }
 }
 
@@ -734,10 +745,34 @@ void SdlWindow::toggleFullScreen() {
     } else if (fullScreen && wasMaximised_) {
         // A maximised window comes back maximised.
         SDL_MaximizeWindow(window_);
+    } else if (fullScreen) {
+        // The window manager puts the window back where it was, but SDL, taking a late report
+        // of the full-screen size for the window's own, may make it that size again: the place
+        // it had is kept for a moment.
+        placeWindowed();
+        keepWindowedUntil_ = SDL_GetTicks64() + kKeepWindowedMs;
     }
     setMinimumSize();
     canvasStale_ = true;
     redrawDue_ = true;
+}
+
+void SdlWindow::placeWindowed() {
+    SDL_SetWindowSize(window_, windowedPlace_.width, windowedPlace_.height);
+    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+}
+
+void SdlWindow::keepWindowedPlace() {
+    if (keepWindowedUntil_ == 0) return;
+    if (SDL_GetTicks64() >= keepWindowedUntil_ ||
+        (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) {
+        keepWindowedUntil_ = 0;
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width != windowedPlace_.width || height != windowedPlace_.height) placeWindowed();
 }
 
 void SdlWindow::saveScreen(Console& console) {

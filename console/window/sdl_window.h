@@ -86,6 +86,9 @@ class SdlWindow : public Presentation {
     void rememberShown(const Page& page, const ScreenRect& rect);
     // The window's own commands.
     void toggleFullScreen();
+    void placeWindowed();
+    // Back from full screen, puts the window again where it was when something else moved it.
+    void keepWindowedPlace();
     void saveScreen(Console& console);
     void showInTitle(const std::string& message);
     // Puts the plain title back once a message has been shown long enough; the milliseconds
@@ -112,6 +115,7 @@ class SdlWindow : public Presentation {
     std::vector<std::uint8_t> shownPixels_;
     bool wasMaximised_ = false; // before full screen
     Area windowedPlace_;        // before full screen
+    std::uint64_t keepWindowedUntil_ = 0;
 
     bool audioAvailable_ = true; // until starting the sound fails
     bool audioStarted_ = false;
