@@ -3,10 +3,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "console/console.h"
 #include "console/frontend/scale.h"
+#include "console/frontend/snapshot.h"
 #include "console/page.h"
 
 namespace tsbox {
@@ -18,7 +21,7 @@ constexpr std::uint8_t kLit[4] = {0xFF, 0xB0, 0x00, 0xFF}; // RGBA
 constexpr std::uint8_t kDark[4] = {0x00, 0x00, 0x00, 0xFF};
 
 constexpr const char* kCanvas = "#screen";
-constexpr const char* kStage = "#stage";
+constexpr const char* kRoom = "#room"; // the room the picture is fitted into
 
 // clang-format off
 // The page's side (console/web/page.js).
@@ -29,7 +32,10 @@ EM_JS(void, jsKeyTaken, (), { TsboxPage.keyTaken(); });
 EM_JS(double, jsSliceMs, (), { return TsboxPage.sliceMs; });
 EM_JS(void, jsPresent, (const std::uint8_t* rgba, int width, int height),
       { TsboxPage.present(rgba, width, height); });
+EM_JS(void, jsShowText, (const char* text, int length),
+      { TsboxPage.showText(UTF8ToString(text, length)); });
 EM_JS(void, jsBeep, (), { TsboxPage.beep(); });
+EM_JS(void, jsFitted, (int smaller), { TsboxPage.fitted(smaller); });
 EM_JS(void, jsRunEnded, (int status), { TsboxPage.runEnded(status); });
 EM_JS(void, jsRequestNewRun, (), { TsboxPage.requestNewRun(); });
 EM_JS(void, jsToggleFullScreen, (), { TsboxPage.toggleFullScreen(); });
@@ -41,7 +47,7 @@ WebPresentation* thePage = nullptr;
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
     const BrowserKey event{e->key,          e->code,        e->shiftKey != 0,
                            e->ctrlKey != 0, e->altKey != 0, e->metaKey != 0};
-    return static_cast<WebPresentation*>(self)->keyDown(event) ? EM_TRUE : EM_FALSE;
+    return static_cast<WebPresentation*>(self)->keyDown(event, e->repeat != 0) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void* self) {
@@ -75,25 +81,40 @@ void WebPresentation::attach(Console* console) {
 void WebPresentation::fit() {
     double width = 0.0;
     double height = 0.0;
-    emscripten_get_element_css_size(kStage, &width, &height);
+    emscripten_get_element_css_size(kRoom, &width, &height);
     const double ratio = emscripten_get_device_pixel_ratio();
     // Counted in device pixels, so that each screen pixel is a whole block of them.
-    const ScaleFactors f = fitScale(static_cast<int>(std::floor(width * ratio)),
-                                    static_cast<int>(std::floor(height * ratio)));
-    emscripten_set_element_css_size(kCanvas, Page::kWidth * f.x / ratio,
-                                    Page::kHeight * f.y / ratio);
+    const int deviceWidth = static_cast<int>(std::floor(width * ratio));
+    const int deviceHeight = static_cast<int>(std::floor(height * ratio));
+    const ScaleFactors f = fitScale(deviceWidth, deviceHeight);
+    double pictureWidth = Page::kWidth * f.x;
+    double pictureHeight = Page::kHeight * f.y;
+    const bool smaller = pictureWidth > deviceWidth || pictureHeight > deviceHeight;
+    if (smaller) {
+        // Less room than one device pixel a screen pixel: the whole picture, smaller, in the
+        // shape of 2 x 3 (720 x 522), never cropped.
+        const double shapeHeight = Page::kHeight * 1.5;
+        const double s =
+            std::max(0.0, std::min(deviceWidth / double(Page::kWidth), deviceHeight / shapeHeight));
+        pictureWidth = std::floor(Page::kWidth * s);
+        pictureHeight = std::floor(shapeHeight * s);
+    }
+    emscripten_set_element_css_size(kCanvas, pictureWidth / ratio, pictureHeight / ratio);
+    jsFitted(smaller ? 1 : 0);
 }
 
-bool WebPresentation::keyDown(const BrowserKey& event) {
+bool WebPresentation::keyDown(const BrowserKey& event, bool repeat) {
     const PageKey k = mapBrowserKey(event);
     switch (k.kind) {
     case PageKey::Kind::kNotTaken:
         return false;
+    // The page's own commands act once per press: a held key's repeats are taken and ignored
+    // (the program's keys keep their repeats).
     case PageKey::Kind::kFullScreen:
-        toggleFullScreen();
+        if (!repeat) toggleFullScreen();
         return true;
     case PageKey::Kind::kSaveScreen:
-        saveScreen();
+        if (!repeat) saveScreen();
         return true;
     case PageKey::Kind::kKeystroke:
         break;
@@ -116,6 +137,7 @@ bool WebPresentation::keyDown(const BrowserKey& event) {
 
 void WebPresentation::waitForInput(Console& console) {
     present(console);
+    showText(console);
     fed_ = false;
     // The wait resumes (in a later turn of the browser's loop) once a keystroke came in; every
     // keystroke of one burst of events is in the type-ahead by then.
@@ -126,6 +148,7 @@ void WebPresentation::waitForInput(Console& console) {
 void WebPresentation::pollInput(Console& console) {
     if (emscripten_get_now() - resumedAt_ < sliceMs_) return;
     present(console);
+    showText(console);
     // Events that came meanwhile (keys among them) are taken in while the program is away.
     jsYield();
     resumedAt_ = emscripten_get_now();
@@ -136,6 +159,7 @@ void WebPresentation::beep() {
 }
 
 void WebPresentation::runEnded(int status) {
+    shownText_.clear();
     jsRunEnded(status);
 }
 
@@ -149,7 +173,10 @@ void WebPresentation::toggleFullScreen() {
 }
 
 void WebPresentation::saveScreen() {
-    if (console_ != nullptr) present(*console_);
+    if (console_ != nullptr) {
+        present(*console_);
+        showText(*console_);
+    }
     jsSaveScreen();
 }
 
@@ -173,6 +200,13 @@ void WebPresentation::present(const Console& console) {
     shownAnything_ = true;
     shownVersion_ = console.visibleVersion();
     shownPage_ = console.visiblePage();
+}
+
+void WebPresentation::showText(const Console& console) {
+    std::string text = pageText(console.page(console.visiblePage()));
+    if (text == shownText_) return;
+    shownText_ = std::move(text);
+    jsShowText(shownText_.data(), static_cast<int>(shownText_.size()));
 }
 
 } // namespace tsbox

@@ -7,6 +7,7 @@
 // alive and the user watches a curve grow. F11 and F12 are the page's own: full screen, and the
 // screen saved as a picture.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "console/presentation.h"
@@ -39,14 +40,17 @@ class WebPresentation : public Presentation {
     void toggleFullScreen();
     void saveScreen();
 
-    // Takes a keydown event: true when the page takes it (and cancels the browser's own action).
-    bool keyDown(const BrowserKey& event);
+    // Takes a keydown event (repeat: sent by a held key): true when the page takes it (and
+    // cancels the browser's own action).
+    bool keyDown(const BrowserKey& event, bool repeat);
     // Scales the screen anew to the room the page gives it.
     void fit();
 
   private:
     bool pageChanged(const Console& console) const;
     void present(const Console& console);
+    // Gives the page the visible page's text grid (25 lines of 80 characters) when it changed.
+    void showText(const Console& console);
 
     Console* console_ = nullptr;
     bool fed_ = false;       // a keystroke arrived since the wait began
@@ -58,6 +62,7 @@ class WebPresentation : public Presentation {
     bool shownAnything_ = false;
     std::uint64_t shownVersion_ = 0;
     int shownPage_ = -1;
+    std::string shownText_;
 };
 
 } // namespace tsbox
