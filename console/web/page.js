@@ -397,6 +397,13 @@ var TsboxPage = (function () {
   var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
   toggle('show-keys', 'keys', touch, function (on) { keysPanel.hidden = !on; });
   toggle('show-text', 'text', false, function (on) { textView.classList.toggle('closed', !on); });
+  // Whole pixels: the picture only in whole-number scales (cropped in a room smaller than the
+  // screen), for those who want every screen pixel the same block of device pixels.
+  var wholePixels = false;
+  toggle('whole-pixels', 'whole-pixels', false, function (on) {
+    wholePixels = on;
+    if (started) window.dispatchEvent(new Event('resize')); // fitted again by the program
+  });
 
   // --- failures ---------------------------------------------------------------------------------
 
@@ -455,16 +462,32 @@ var TsboxPage = (function () {
     settle();
   }
   Module.onAbort = programFailed;
+  // The program's loading, the page's own, so that every way it can fail is seen: tsbox.wasm
+  // beside tsbox.js (or, in the single file, the bytes already in the page).
+  var programUrl = new URL('tsbox.wasm', (document.currentScript && document.currentScript.src) ||
+    window.location.href).href;
+  Module.instantiateWasm = function (imports, receive) {
+    var bytes = Module.wasmBinary ? Promise.resolve(Module.wasmBinary) :
+      fetch(programUrl, { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error('tsbox.wasm: ' + response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      });
+    bytes.then(function (b) { return WebAssembly.instantiate(b, imports); }).then(
+      function (result) { receive(result.instance, result.module); }, programFailed);
+    return {};
+  };
   Module.onRuntimeInitialized = function () { started = true; };
   function fromTheProgram(error) {
     return error instanceof WebAssembly.RuntimeError ||
       (error && typeof error.stack === 'string' && /wasm-function|\.wasm:/.test(error.stack));
   }
+  // Before the program started, any uncaught failure is its loading's (a fetch of tsbox.wasm
+  // refused by the network rejects without an abort).
   window.addEventListener('error', function (e) {
-    if (fromTheProgram(e.error)) programFailed(e.error);
+    if (!started || fromTheProgram(e.error)) programFailed(e.error || e.message);
   });
   window.addEventListener('unhandledrejection', function (e) {
-    if (fromTheProgram(e.reason)) programFailed(e.reason);
+    if (!started || fromTheProgram(e.reason)) programFailed(e.reason);
   });
 
   // --- the program's side -----------------------------------------------------------------------
@@ -507,6 +530,8 @@ var TsboxPage = (function () {
     },
 
     showText: showText,
+
+    wholePixels: function () { return wholePixels; },
 
     // Whether the picture is drawn smaller than the screen (averaged) or not (sharp).
     fitted: function (smaller) {
@@ -615,7 +640,7 @@ var TsboxPage = (function () {
   button('new-run', function () { page.requestNewRun(); });
   button('full-screen', function () { if (!failed) Module._tsbox_toggle_full_screen(); });
   button('save-screen', function () { if (!failed) Module._tsbox_save_screen(); });
-  document.getElementById('copy-text').addEventListener('click', copyText);
+  button('copy-text', copyText);
 
   window.addEventListener('beforeunload', function (e) {
     if (!typed) return;

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -36,6 +35,7 @@ EM_JS(void, jsShowText, (const char* text, int length),
       { TsboxPage.showText(UTF8ToString(text, length)); });
 EM_JS(void, jsBeep, (), { TsboxPage.beep(); });
 EM_JS(void, jsFitted, (int smaller), { TsboxPage.fitted(smaller); });
+EM_JS(int, jsWholePixels, (), { return TsboxPage.wholePixels() ? 1 : 0; });
 EM_JS(void, jsRunEnded, (int status), { TsboxPage.runEnded(status); });
 EM_JS(void, jsRequestNewRun, (), { TsboxPage.requestNewRun(); });
 EM_JS(void, jsToggleFullScreen, (), { TsboxPage.toggleFullScreen(); });
@@ -83,24 +83,13 @@ void WebPresentation::fit() {
     double height = 0.0;
     emscripten_get_element_css_size(kRoom, &width, &height);
     const double ratio = emscripten_get_device_pixel_ratio();
-    // Counted in device pixels, so that each screen pixel is a whole block of them.
-    const int deviceWidth = static_cast<int>(std::floor(width * ratio));
-    const int deviceHeight = static_cast<int>(std::floor(height * ratio));
-    const ScaleFactors f = fitScale(deviceWidth, deviceHeight);
-    double pictureWidth = Page::kWidth * f.x;
-    double pictureHeight = Page::kHeight * f.y;
-    const bool smaller = pictureWidth > deviceWidth || pictureHeight > deviceHeight;
-    if (smaller) {
-        // Less room than one device pixel a screen pixel: the whole picture, smaller, in the
-        // shape of 2 x 3 (720 x 522), never cropped.
-        const double shapeHeight = Page::kHeight * 1.5;
-        const double s =
-            std::max(0.0, std::min(deviceWidth / double(Page::kWidth), deviceHeight / shapeHeight));
-        pictureWidth = std::floor(Page::kWidth * s);
-        pictureHeight = std::floor(shapeHeight * s);
-    }
-    emscripten_set_element_css_size(kCanvas, pictureWidth / ratio, pictureHeight / ratio);
-    jsFitted(smaller ? 1 : 0);
+    // Counted in device pixels, the display's real ones.
+    const DeviceRect picture = fitPicture(
+        static_cast<int>(std::floor(width * ratio)), static_cast<int>(std::floor(height * ratio)),
+        jsWholePixels() != 0 ? ScaleRule::kWholePixels : ScaleRule::kFit);
+    emscripten_set_element_css_size(kCanvas, picture.width / ratio, picture.height / ratio);
+    // Fewer device pixels than screen pixels across: the picture is averaged, not sampled.
+    jsFitted(picture.width < Page::kWidth ? 1 : 0);
 }
 
 bool WebPresentation::keyDown(const BrowserKey& event, bool repeat) {
