@@ -339,8 +339,8 @@ var TsboxPage = (function () {
   });
   input.addEventListener('pointerdown', planAudio);
 
-  // The key that leaves the screen: Ctrl+M (the program has no use for it, and browsers let a
-  // page have it). The focus goes to the page's first button after the screen.
+  // The key that leaves the screen (Ctrl+M, the program's rule): the focus goes to the page's
+  // first button after the screen.
   function leaveScreen() {
     var next = document.getElementById('show-keys');
     next.focus();
@@ -356,11 +356,6 @@ var TsboxPage = (function () {
         restart();
       }
       return;
-    }
-    if (e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey && (e.key === 'm' || e.key === 'M')) {
-      e.stopImmediatePropagation();
-      e.preventDefault();
-      leaveScreen();
     }
   }, true);
 
@@ -530,6 +525,7 @@ var TsboxPage = (function () {
     },
 
     showText: showText,
+    leaveScreen: leaveScreen,
 
     wholePixels: function () { return wholePixels; },
 

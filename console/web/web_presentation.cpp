@@ -40,14 +40,15 @@ EM_JS(void, jsRunEnded, (int status), { TsboxPage.runEnded(status); });
 EM_JS(void, jsRequestNewRun, (), { TsboxPage.requestNewRun(); });
 EM_JS(void, jsToggleFullScreen, (), { TsboxPage.toggleFullScreen(); });
 EM_JS(void, jsSaveScreen, (), { TsboxPage.saveScreen(); });
+EM_JS(void, jsLeaveFocus, (), { TsboxPage.leaveScreen(); });
 // clang-format on
 
 WebPresentation* thePage = nullptr;
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
-    const BrowserKey event{e->key,          e->code,        e->shiftKey != 0,
-                           e->ctrlKey != 0, e->altKey != 0, e->metaKey != 0};
-    return static_cast<WebPresentation*>(self)->keyDown(event, e->repeat != 0) ? EM_TRUE : EM_FALSE;
+    const BrowserKey event{e->key,         e->code,         e->shiftKey != 0, e->ctrlKey != 0,
+                           e->altKey != 0, e->metaKey != 0, e->repeat != 0};
+    return static_cast<WebPresentation*>(self)->keyDown(event) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void* self) {
@@ -64,6 +65,11 @@ EM_BOOL onFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void* se
 
 WebPresentation::WebPresentation() : rgba_(Page::kWidth * Page::kHeight * 4) {
     thePage = this;
+    // Ctrl+M leaves the screen for the rest of the page: the program has no use for it, and
+    // browsers let a page have it (Tab is an entry-line key, the program's).
+    KeyModifiers ctrl;
+    ctrl.ctrl = true;
+    keyRules_.leaveFocus = KeyChord{NeutralKey::kTyping, ctrl, U'm'};
     emscripten_set_keydown_callback(kCanvas, this, EM_TRUE, onKeyDown);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
@@ -92,20 +98,28 @@ void WebPresentation::fit() {
     jsFitted(picture.width < Page::kWidth ? 1 : 0);
 }
 
-bool WebPresentation::keyDown(const BrowserKey& event, bool repeat) {
-    const PageKey k = mapBrowserKey(event);
+bool WebPresentation::keyDown(const BrowserKey& event) {
+    const KeyMeaning k = meaningOf(browserKeyEvent(event), keyRules_);
     switch (k.kind) {
-    case PageKey::Kind::kNotTaken:
+    case KeyMeaning::Kind::kLeftToSystem:
         return false;
-    // The page's own commands act once per press: a held key's repeats are taken and ignored
-    // (the program's keys keep their repeats).
-    case PageKey::Kind::kFullScreen:
-        if (!repeat) toggleFullScreen();
+    case KeyMeaning::Kind::kNothing:
+    case KeyMeaning::Kind::kTypesText: // never: the browser tells the character with the key
         return true;
-    case PageKey::Kind::kSaveScreen:
-        if (!repeat) saveScreen();
+    case KeyMeaning::Kind::kCommand:
+        switch (k.command) {
+        case FrontEndCommand::kFullScreen:
+            toggleFullScreen();
+            break;
+        case FrontEndCommand::kSaveScreen:
+            saveScreen();
+            break;
+        case FrontEndCommand::kLeaveFocus:
+            jsLeaveFocus(); // the keyboard goes to the rest of the page
+            break;
+        }
         return true;
-    case PageKey::Kind::kKeystroke:
+    case KeyMeaning::Kind::kKeystroke:
         break;
     }
     if (console_ == nullptr) {

@@ -1,11 +1,11 @@
 #pragma once
 // The page: shows the Console's visible page on the canvas "#screen", amber on black like the
 // window, scaled crisply by the window's rule and fitted again when the page changes size; takes
-// keystrokes from the canvas's keydown events (mapped by web_keys); sounds the beep through the
-// page. The program's wait for a key yields to the browser until a key comes (nothing runs in
-// the meantime), and a busy program yields at least every few milliseconds, so the page stays
-// alive and the user watches a curve grow. F11 and F12 are the page's own: full screen, and the
-// screen saved as a picture.
+// keystrokes from the canvas's keydown events (read by the shared keyboard rules); sounds the beep
+// through the page. The program's wait for a key yields to the browser until a key comes (nothing
+// runs in the meantime), and a busy program yields at least every few milliseconds, so the page
+// stays alive and the user watches a curve grow. F11 and F12 are the page's own: full screen, and
+// the screen saved as a picture.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,9 +40,8 @@ class WebPresentation : public Presentation {
     void toggleFullScreen();
     void saveScreen();
 
-    // Takes a keydown event (repeat: sent by a held key): true when the page takes it (and
-    // cancels the browser's own action).
-    bool keyDown(const BrowserKey& event, bool repeat);
+    // Takes a keydown event: true when the page takes it (and cancels the browser's own action).
+    bool keyDown(const BrowserKey& event);
     // Scales the screen anew to the room the page gives it.
     void fit();
 
@@ -52,6 +51,8 @@ class WebPresentation : public Presentation {
     // Gives the page the visible page's text grid (25 lines of 80 characters) when it changed.
     void showText(const Console& console);
 
+    // The shared keyboard rules, with the page's choices.
+    KeyRuleOptions keyRules_;
     Console* console_ = nullptr;
     bool fed_ = false;       // a keystroke arrived since the wait began
     double resumedAt_ = 0.0; // when the program last got the processor back, in ms
