@@ -496,6 +496,10 @@ inside_bare() {
     done
     key Down
     one_beep "Down in an entry line, after the sound device was let go"
+    # The keys the window joins from a key-down and its text: Ctrl+Left to the word's start,
+    # the keypad's point with Num Lock off (Del), Shift+A typing "A", Ctrl+A typing nothing.
+    key ctrl+Left KP_Delete shift+a ctrl+a
+    screen edited 2x3
 
     # Closing the window (the window manager's request) while an entry line waits ends the run
     # at once, with status 0.
@@ -797,6 +801,8 @@ KEYS
 !snap insert
 <Up>5
 !snap refused
+<Ctrl+Left><Del>A
+!snap edited
 KEYS
     # Among other windows (Alt+F8 and Alt+Tab are the desktop's, or nothing, or F8).
     cat >"$work/desktop.txt" <<'KEYS'
@@ -832,7 +838,7 @@ KEYS
     done
     local name
     for name in start f8a f8b f9 shift_f8 ctrl_f8 alt_f8 f3 vented keys typed insert refused \
-        d_f8 d_typed1 d_typed12; do
+        edited d_f8 d_typed1 d_typed12; do
         pngtopnm "$work/ref/$name.png" >"$work/ref/$name.pnm" 2>/dev/null ||
             { echo "FAIL: cannot read the runner's $name.png"; exit 1; }
         screen_tool pnm "$work/ref/$name.pnm" "$work/ref/$name.screen"
@@ -859,8 +865,9 @@ KEYS
         fi
     done
     if cmp -s "$work/ref/typed.screen" "$work/ref/insert.screen" ||
-        cmp -s "$work/ref/insert.screen" "$work/ref/refused.screen"; then
-        echo "FAIL: the runner's entry line shows no change for Ins or for 5 after Up"
+        cmp -s "$work/ref/insert.screen" "$work/ref/refused.screen" ||
+        cmp -s "$work/ref/refused.screen" "$work/ref/edited.screen"; then
+        echo "FAIL: the runner's entry line shows no change for Ins, for 5 after Up, or for the edits"
         exit 1
     fi
     if [ "$(grep -c '^beep$' "$work/ref/second.out")" -ne 1 ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds tsbox for the browser with Debian's emscripten: the site in build-web/site/ (index.html,
 # tsbox.js, tsbox.wasm: nothing else is fetched, nothing from outside the project) and the
-# runner for node, build-web/tsbox-script.js, with tsbox-script's command line.
+# runner for node, build-web/tsbox-script.js (a launcher; the program is tsbox-script-program.js
+# and .wasm), with tsbox-script's command line.
 # Installs what it needs first (tools/packages/build.txt and test.txt).
 # Usage: tools/web-build.sh [BUILD_DIR]
 set -euo pipefail

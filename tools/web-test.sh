@@ -2,8 +2,9 @@
 # The browser tests: builds the site and the runner for node (tools/web-build.sh), installs the
 # pinned playwright-core from tests/web/package-lock.json (never a browser of its own: the tests
 # drive Debian's chromium), then runs the page in headless chromium against tsbox-script (parity,
-# the page's own behaviour, the figures) and the node build against the native runner on random
-# sessions. Needs the native build (tools/test.sh); installs the rest of what it needs.
+# the page's own behaviour, the figures), both runners on one table of signal, directory and
+# input cases, and the node build against the native runner on random sessions. Needs the native
+# build (tools/test.sh); installs the rest of what it needs.
 # Usage: tools/web-test.sh [NATIVE_BUILD_DIR] [WEB_BUILD_DIR] [SESSIONS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +22,8 @@ fi
 
 status=0
 node "$here/tests/web/browser_test.mjs" "$web/site" "$native/tsbox-script" || status=1
+node "$here/tests/web/runner_promises_test.mjs" "$native/tsbox-script" "$web/tsbox-script.js" ||
+    status=1
 node "$here/tests/web/differential_test.mjs" "$native/tsbox-script" "$web/tsbox-script.js" \
     "$sessions" || status=1
 exit $status

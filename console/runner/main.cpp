@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -19,7 +18,13 @@
 #include "console/runner/key_script.h"
 #include "console/runner/output_directory.h"
 #include "console/runner/runner_io.h"
+#include "console/runner/runner_system.h"
 #include "core/program.h"
+
+#if defined(__EMSCRIPTEN__)
+// node reads files at an offset unless told otherwise (console/runner/node_host.js).
+extern "C" void tsbox_node_read_as_stream(int fd);
+#endif
 
 namespace {
 
@@ -49,11 +54,15 @@ void report(std::string_view message) {
 bool readScriptText(const std::string& name, std::string& text) {
     int fd = 0;
     if (name != "-") {
-        fd = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        fd = tsbox::openScriptFile(name);
         if (fd < 0) {
             report("tsbox-script: " + name + ": cannot read the script: " + std::strerror(errno));
             return false;
         }
+#if defined(__EMSCRIPTEN__)
+        // As the native runner reads it: from the start to the end, also a FIFO or a device.
+        tsbox_node_read_as_stream(fd);
+#endif
     }
     const tsbox::ScriptRead read = tsbox::readScript(fd, text);
     if (fd != 0) ::close(fd);
@@ -93,8 +102,8 @@ int runScript(int argc, char** argv) {
         return kUsageStatus;
     }
     std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    if (ec || !std::filesystem::is_directory(outDir)) {
+    std::filesystem::create_directories(tsbox::systemPath(outDir), ec);
+    if (ec || !std::filesystem::is_directory(tsbox::systemPath(outDir))) {
         report("tsbox-script: cannot create output directory " + outDir +
                (ec ? ": " + ec.message() : std::string()));
         return kUsageStatus;
@@ -120,8 +129,9 @@ int runScript(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tsbox::RunnerProcess process(argc, argv);
     try {
-        return runScript(argc, argv);
+        return runScript(process.argc(), process.argv());
     } catch (const std::bad_alloc&) {
         report("tsbox-script: out of memory");
     } catch (const tsbox::ConsoleFault& fault) {

@@ -15,6 +15,16 @@
 #include "console/frontend/snapshot.h"
 #include "console/runner/headless.h"
 
+#if defined(__EMSCRIPTEN__)
+// The runner under node: the launcher's thread takes the signals (console/runner/node_host.js).
+extern "C" {
+void tsbox_node_hold();
+void tsbox_node_release();
+void tsbox_node_share_temporary(int slot, int dir, const char* name, int live);
+int tsbox_node_pin_directory(int dir);
+}
+#endif
+
 namespace tsbox {
 
 namespace {
@@ -45,19 +55,42 @@ extern "C" void removeTemporariesAndEnd(int signal) {
 // Holds SIGTERM, SIGINT and SIGHUP back for its lifetime.
 class SignalHold {
   public:
+#if defined(__EMSCRIPTEN__)
+    SignalHold() {
+        tsbox_node_hold();
+    }
+    ~SignalHold() {
+        tsbox_node_release();
+    }
+#else
     SignalHold() {
         sigset_t set;
         sigemptyset(&set);
         for (int s : kSignals) sigaddset(&set, s);
         pthread_sigmask(SIG_BLOCK, &set, &saved_);
     }
-    ~SignalHold() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    ~SignalHold() {
+        pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+    }
+#endif
     SignalHold(const SignalHold&) = delete;
     SignalHold& operator=(const SignalHold&) = delete;
 
   private:
+#if !defined(__EMSCRIPTEN__)
     sigset_t saved_;
+#endif
 };
+
+// Marks the temporary file of the slot as existing or gone, for whatever removes it on a signal.
+// Called with the signals held.
+void setLive(int slot, int dir, bool live) {
+    temporaries.dir = dir;
+    temporaries.live[slot] = live ? 1 : 0;
+#if defined(__EMSCRIPTEN__)
+    tsbox_node_share_temporary(slot, dir, temporaries.names[slot], live ? 1 : 0);
+#endif
+}
 
 void makeTemporaryName(char (&name)[kTempNameSize]) {
     static std::mt19937_64 random = [] {
@@ -84,8 +117,7 @@ class TemporaryFile {
             fd_ = ::openat(dir, temporaries.names[slot],
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
             if (fd_ >= 0) {
-                temporaries.dir = dir;
-                temporaries.live[slot] = 1;
+                setLive(slot, dir, true);
                 return;
             }
             if (errno != EEXIST) break;
@@ -122,10 +154,10 @@ class TemporaryFile {
         if (!temporaries.live[slot_]) return;
         SignalHold hold;
         ::unlinkat(dir_, name(), 0);
-        temporaries.live[slot_] = 0;
+        setLive(slot_, dir_, false);
     }
     // It was renamed: nothing of that name to remove any more. Called with the signals held.
-    void renamed() { temporaries.live[slot_] = 0; }
+    void renamed() { setLive(slot_, dir_, false); }
 
   private:
     int dir_;
@@ -179,6 +211,30 @@ OutputDirectory::OutputDirectory(const std::string& path) : path_(path) {
     if (fd_ < 0) {
         throw OutputError("cannot open output directory " + path + ": " + std::strerror(errno));
     }
+#if defined(__EMSCRIPTEN__)
+    // node opens files by path only: the directory is reached through /proc/self/fd where the
+    // system has it, else through its path, checked before every file is made or renamed.
+    if (tsbox_node_pin_directory(fd_) == 0) {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) {
+            const int error = errno;
+            ::close(fd_);
+            throw OutputError("cannot open output directory " + path + ": " + std::strerror(error));
+        }
+        reachedByPath_ = true;
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+    }
+#endif
+}
+
+void OutputDirectory::checkStillThere() const {
+    if (!reachedByPath_) return;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != device_ ||
+        st.st_ino != inode_) {
+        throw OutputError("output directory " + path_ + " was replaced during the run");
+    }
 }
 
 OutputDirectory::~OutputDirectory() {
@@ -186,6 +242,7 @@ OutputDirectory::~OutputDirectory() {
 }
 
 void OutputDirectory::checkWritable() const {
+    checkStillThere();
     TemporaryFile probe(fd_, 0);
     if (probe.error() != 0) {
         throw OutputError("cannot write into output directory " + path_ + ": " +
@@ -203,6 +260,7 @@ void OutputDirectory::writeSnapshot(std::string_view name, const Page& page) con
                           std::strerror(error));
     };
 
+    checkStillThere();
     TemporaryFile textFile(fd_, 0);
     textFile.write(text.data(), text.size());
     textFile.close();
@@ -213,6 +271,13 @@ void OutputDirectory::writeSnapshot(std::string_view name, const Page& page) con
     if (pngFile.error() != 0) fail(pngName, pngFile.error());
 
     SignalHold hold;
+    checkStillThere();
+    // A text that cannot take its place stops the pair before the picture is replaced (where the
+    // old picture cannot be kept aside, it could not be put back).
+    if (struct stat st{};
+        ::fstatat(fd_, textName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+        fail(textName, EISDIR);
+    }
     const Replaced picture = replaceEntry(fd_, pngFile, pngName);
     if (picture == Replaced::kFailed) fail(pngName, errno);
     if (replaceEntry(fd_, textFile, textName) == Replaced::kFailed) {

@@ -33,8 +33,15 @@ class OutputDirectory {
     static void removeTemporariesOnSignals();
 
   private:
+    // Throws OutputError when the path no longer names the directory that was opened, where the
+    // directory can be reached only through its path (the runner under node without /proc).
+    void checkStillThere() const;
+
     std::string path_; // as given, for messages
     int fd_ = -1;
+    bool reachedByPath_ = false;
+    unsigned long long device_ = 0;
+    unsigned long long inode_ = 0;
 };
 
 } // namespace tsbox

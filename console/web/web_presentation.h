@@ -1,12 +1,13 @@
 #pragma once
 // The page: shows the Console's visible page on the canvas "#screen", amber on black like the
 // window, scaled crisply by the window's rule and fitted again when the page changes size; takes
-// keystrokes from the canvas's keydown events (mapped by web_keys); sounds the beep through the
-// page. The program's wait for a key yields to the browser until a key comes (nothing runs in
-// the meantime), and a busy program yields at least every few milliseconds, so the page stays
-// alive and the user watches a curve grow. F11 and F12 are the page's own: full screen, and the
-// screen saved as a picture.
+// keystrokes from the canvas's keydown events (read by the shared keyboard rules); sounds the beep
+// through the page. The program's wait for a key yields to the browser until a key comes (nothing
+// runs in the meantime), and a busy program yields at least every few milliseconds, so the page
+// stays alive and the user watches a curve grow. F11 and F12 are the page's own: full screen, and
+// the screen saved as a picture.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "console/presentation.h"
@@ -47,7 +48,11 @@ class WebPresentation : public Presentation {
   private:
     bool pageChanged(const Console& console) const;
     void present(const Console& console);
+    // Gives the page the visible page's text grid (25 lines of 80 characters) when it changed.
+    void showText(const Console& console);
 
+    // The shared keyboard rules, with the page's choices.
+    KeyRuleOptions keyRules_;
     Console* console_ = nullptr;
     bool fed_ = false;       // a keystroke arrived since the wait began
     double resumedAt_ = 0.0; // when the program last got the processor back, in ms
@@ -58,6 +63,7 @@ class WebPresentation : public Presentation {
     bool shownAnything_ = false;
     std::uint64_t shownVersion_ = 0;
     int shownPage_ = -1;
+    std::string shownText_;
 };
 
 } // namespace tsbox

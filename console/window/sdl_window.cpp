@@ -16,10 +16,12 @@
 #include <variant>
 
 #include "console/console.h"
+#include "console/frontend/printable.h"
 #include "console/frontend/scale.h"
 #include "console/page.h"
 #include "console/window/placement.h"
 #include "console/window/screen_picture.h"
+#include "console/window/sdl_keys.h"
 
 namespace tsbox {
 namespace {
@@ -37,6 +39,8 @@ constexpr Uint64 kFrameMs = 16;
 constexpr Uint64 kKeepWindowedMs = 1000;
 // How long the title tells where a picture went.
 constexpr Uint64 kTitleMessageMs = 5000;
+// The most characters of a message in the title.
+constexpr std::size_t kTitleMessageMost = 100;
 
 constexpr int kBeepRate = 48000;
 constexpr int kBeepHz = 800;
@@ -46,43 +50,6 @@ constexpr int kBeepRampMs = 5;   // soft edges: no clicks
 constexpr double kBeepAmplitude = 0.25;
 // How long the sound device stays open after a beep, for the next one.
 constexpr Uint64 kAudioLingerMs = 2000;
-
-std::optional<std::uint8_t> navigationScan(SDL_Scancode sc) {
-    switch (sc) {
-    case SDL_SCANCODE_HOME:
-        return scan::kHome;
-    case SDL_SCANCODE_UP:
-        return scan::kUp;
-    case SDL_SCANCODE_PAGEUP:
-        return scan::kPageUp;
-    case SDL_SCANCODE_LEFT:
-        return scan::kLeft;
-    case SDL_SCANCODE_RIGHT:
-        return scan::kRight;
-    case SDL_SCANCODE_END:
-        return scan::kEnd;
-    case SDL_SCANCODE_DOWN:
-        return scan::kDown;
-    case SDL_SCANCODE_PAGEDOWN:
-        return scan::kPageDown;
-    case SDL_SCANCODE_INSERT:
-        return scan::kIns;
-    case SDL_SCANCODE_DELETE:
-        return scan::kDel;
-    default:
-        return std::nullopt;
-    }
-}
-
-// The cursor key a keypad digit or point is when Num Lock is off, as on the PC.
-std::optional<std::uint8_t> keypadNavigationScan(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
-        return keypadCursorScan(sc - SDL_SCANCODE_KP_1 + 1);
-    }
-    if (sc == SDL_SCANCODE_KP_0) return keypadCursorScan(0);
-    if (sc == SDL_SCANCODE_KP_PERIOD) return keypadCursorScan(10);
-    return std::nullopt;
-}
 
 // The real displays SDL may use. Left to itself SDL falls back to an invisible off-screen
 // "display" where there is none, and probing for Wayland without one prints to stderr; so only the
@@ -210,6 +177,12 @@ bool SdlWindow::create(const WindowOptions& options) {
     // The window's surface as the system gives it (on X11 a shared-memory image), not a texture
     // of a hidden OpenGL renderer: no GL library, no driver threads, a fraction of the memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGTERM, SIGINT and SIGHUP end the program at once, as the signal does (SDL would turn the
+    // first two into a quiet close of the window), after removing a picture being written.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    endOnSignalsRemovingPictures();
+    // The threads that SDL and the graphics and sound libraries start keep those signals held.
+    EndingSignalsHeld held;
     if (!chooseVideoDriver() || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
 
     // A first guess from the usable area alone; the window's frame is known once it is shown.
@@ -272,6 +245,7 @@ void SdlWindow::fitIntoUsableArea() {
 }
 
 bool SdlWindow::openAudioDevice() {
+    EndingSignalsHeld held; // for the threads the sound starts and the one that feeds the device
     // The sound system is started at the first beep: once started, SDL watches for sound devices
     // coming and going, which wakes the process while it waits.
     if (!audioStarted_) {
@@ -348,7 +322,7 @@ void SdlWindow::pollInput(Console& console) {
         lastPumpTicks_ = now;
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event, console);
-        flushKeypad(console);
+        act(keys_.flush(), console);
     }
     if ((redrawDue_ || pageChanged(console)) && now - lastPresentTicks_ >= kFrameMs) {
         present(console);
@@ -370,15 +344,23 @@ void SdlWindow::waitForInput(Console& console) {
         }
         bool fed = handle(event, console);
         while (SDL_PollEvent(&event)) fed = handle(event, console) || fed;
-        fed = flushKeypad(console) || fed;
+        fed = act(keys_.flush(), console) || fed;
         lastPumpTicks_ = SDL_GetTicks64();
         if (fed) return;
     }
 }
 
 bool SdlWindow::handle(const SDL_Event& event, Console& console) {
-    // A keypad key not followed by text was a cursor key.
-    const bool fed = event.type != SDL_TEXTINPUT && flushKeypad(console);
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        return act(keys_.keyDown(sdlKeyEvent(event.key)), console);
+    case SDL_TEXTINPUT:
+        return act(keys_.text(event.text.text), console);
+    default:
+        break;
+    }
+    // A key waiting for its text got none: a keypad digit with Num Lock off is a cursor key.
+    const bool fed = act(keys_.flush(), console);
     switch (event.type) {
     case SDL_QUIT:
         throw EndRun{0};
@@ -411,122 +393,28 @@ bool SdlWindow::handle(const SDL_Event& event, Console& console) {
         canvasStale_ = true; // the texture may have lost its contents
         redrawDue_ = true;
         return fed;
-    case SDL_KEYDOWN:
-        return handleKeyDown(event.key, console) || fed;
-    case SDL_TEXTINPUT:
-        return handleText(event.text.text, console);
     default:
         return fed;
     }
 }
 
-std::optional<Key> SdlWindow::mapKeyDown(const SDL_KeyboardEvent& key) const {
-    const Uint16 mod = key.keysym.mod;
-    const bool shift = (mod & KMOD_SHIFT) != 0;
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    const bool alt = (mod & KMOD_ALT) != 0;
-    const SDL_Scancode sc = key.keysym.scancode;
-
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) {
-        const int n = sc - SDL_SCANCODE_F1 + 1;
-        const Modifier m = alt     ? Modifier::kAlt
-                           : ctrl  ? Modifier::kCtrl
-                           : shift ? Modifier::kShift
-                                   : Modifier::kNone;
-        return Key::extended(functionKeyScan(n, m));
-    }
-    switch (sc) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-        return Key::character(code::kEnter);
-    case SDL_SCANCODE_BACKSPACE:
-        return Key::character(code::kBackspace);
-    case SDL_SCANCODE_TAB:
-        // Alt+Tab is the desktop's (switching windows); it never types a Tab, not even when the
-        // window has taken the keyboard for itself.
-        if (alt) return std::nullopt;
-        return Key::character(code::kTab);
-    case SDL_SCANCODE_ESCAPE:
-        return Key::character(code::kEsc);
-    default:
-        break;
-    }
-    // Ctrl+C by the key's meaning in the user's layout; not with AltGr (Ctrl+Alt on some systems).
-    if (key.keysym.sym == SDLK_c && ctrl && !alt) return Key::character(code::kCtrlC);
-
-    std::optional<std::uint8_t> s = navigationScan(sc);
-    // With Ctrl or Alt a keypad digit is a cursor key whatever Num Lock says.
-    if (!s && (ctrl || alt)) s = keypadNavigationScan(sc);
-    if (!s || alt) return std::nullopt;
-    if (!ctrl) return Key::extended(*s);
-    if (const auto c = ctrlCursorScan(*s)) return Key::extended(*c);
-    return std::nullopt;
-}
-
-bool SdlWindow::handleKeyDown(const SDL_KeyboardEvent& key, Console& console) {
-    // The window's own keys, with or without Shift, Ctrl or Alt; held down, they act once.
-    switch (key.keysym.scancode) {
-    case SDL_SCANCODE_F11:
-        if (key.repeat == 0) toggleFullScreen();
-        return false;
-    case SDL_SCANCODE_F12:
-    case SDL_SCANCODE_PRINTSCREEN:
-        if (key.repeat == 0) saveScreen(console);
-        return false;
-    default:
-        break;
-    }
-    const Uint16 mod = key.keysym.mod;
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    const bool alt = (mod & KMOD_ALT) != 0;
-    // A combination with left Alt or with Ctrl types no character on the PC; right Alt is AltGr,
-    // whose characters are wanted.
-    dropNextText_ = (mod & KMOD_LALT) != 0 || (ctrl && (mod & KMOD_RALT) == 0);
-    // Whether a keypad digit or point is a character or a cursor key depends on Num Lock, and the
-    // system's own keyboard state says which: a character comes with a text event right after.
-    if (!ctrl && !alt) {
-        if (const auto s = keypadNavigationScan(key.keysym.scancode)) {
-            pendingKeypad_ = Key::extended(*s);
-            pendingKeypadPoint_ = key.keysym.scancode == SDL_SCANCODE_KP_PERIOD;
-            return false;
-        }
-    }
-    const std::optional<Key> k = mapKeyDown(key);
-    if (!k) return false;
-    dropNextText_ = true; // a keystroke taken here owns the text event it causes
-    console.keyDown(*k);
-    return true;
-}
-
-bool SdlWindow::handleText(const char* text, Console& console) {
-    if (pendingKeypad_) {
-        pendingKeypad_.reset();
-        // The keypad's decimal key is a point whatever the layout says (it may say comma).
-        if (pendingKeypadPoint_) {
-            console.keyDown(Key::character('.'));
-            return true;
-        }
-    } else if (dropNextText_) {
-        dropNextText_ = false;
-        return false;
-    }
+bool SdlWindow::act(const std::vector<KeyMeaning>& meanings, Console& console) {
     bool fed = false;
-    // Only the printable ASCII characters; the bytes of any other character are passed over.
-    for (const char* p = text; *p != '\0'; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 32 || c > 126) continue;
-        console.keyDown(Key::character(c));
-        fed = true;
+    for (const KeyMeaning& m : meanings) {
+        switch (m.kind) {
+        case KeyMeaning::Kind::kKeystroke:
+            console.keyDown(m.key);
+            fed = true;
+            break;
+        case KeyMeaning::Kind::kCommand:
+            if (m.command == FrontEndCommand::kFullScreen) toggleFullScreen();
+            if (m.command == FrontEndCommand::kSaveScreen) saveScreen(console);
+            break;
+        default:
+            break;
+        }
     }
     return fed;
-}
-
-bool SdlWindow::flushKeypad(Console& console) {
-    if (!pendingKeypad_) return false;
-    const Key key = *pendingKeypad_;
-    pendingKeypad_.reset();
-    console.keyDown(key);
-    return true;
 }
 
 bool SdlWindow::pageChanged(const Console& console) const {
@@ -779,7 +667,8 @@ void SdlWindow::saveScreen(Console& console) {
     // The picture is what the window shows at this moment.
     if (pageChanged(console)) present(console);
     const auto env = [](const char* name) -> const char* { return std::getenv(name); };
-    const auto result = saveScreenPicture(console.page(console.visiblePage()), picturesFolder(env),
+    if (!picturesFolder_) picturesFolder_ = picturesFolder(env);
+    const auto result = saveScreenPicture(console.page(console.visiblePage()), *picturesFolder_,
                                           std::time(nullptr));
     if (const auto* saved = std::get_if<PictureSaved>(&result)) {
         showInTitle("saved " + displayPath(saved->path, homeFolder(env)));
@@ -789,7 +678,11 @@ void SdlWindow::saveScreen(Console& console) {
 }
 
 void SdlWindow::showInTitle(const std::string& message) {
-    SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + message).c_str());
+    // Harmless and valid UTF-8 whatever the folder's name holds (SDL sets _NET_WM_NAME, what
+    // desktops show, only from valid UTF-8), and short enough for a title bar: a long path
+    // gives up its middle, never the reason at its end.
+    const std::string shown = printableShortened(message, kTitleMessageMost);
+    SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + shown).c_str());
     titleRestoreTicks_ = SDL_GetTicks64() + kTitleMessageMs;
 }
 

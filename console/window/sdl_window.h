@@ -10,13 +10,13 @@
 // off, F12 (and PrintScreen) saves the screen as a picture. The window's title tells, for a few
 // seconds, where the picture went or why it could not be saved.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/frontend/key_rules.h"
 #include "console/frontend/scale.h"
-#include "console/keys.h"
 #include "console/presentation.h"
 #include "console/window/placement.h"
 
@@ -25,7 +25,6 @@ struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
-struct SDL_KeyboardEvent;
 
 namespace tsbox {
 
@@ -65,10 +64,9 @@ class SdlWindow : public Presentation {
     int runTimers();
     // Takes in one event; true when it fed a key to the Console.
     bool handle(const SDL_Event& event, Console& console);
-    bool handleKeyDown(const SDL_KeyboardEvent& key, Console& console);
-    bool handleText(const char* text, Console& console);
-    bool flushKeypad(Console& console);
-    std::optional<Key> mapKeyDown(const SDL_KeyboardEvent& key) const;
+    // Acts on what keys mean: keystrokes go to the Console, commands are the window's own; true
+    // when a keystroke was fed.
+    bool act(const std::vector<KeyMeaning>& meanings, Console& console);
     bool pageChanged(const Console& console) const;
     void present(Console& console);
     // Makes the device pixels ready for the window's present size: its surface, or the
@@ -129,12 +127,11 @@ class SdlWindow : public Presentation {
     bool redrawDue_ = true; // something to draw or send even if the page is as it was
     std::uint64_t lastPresentTicks_ = 0;
     std::uint64_t lastPumpTicks_ = 0;
-    // The keystroke just taken from a key-down event owns the text event it causes.
-    bool dropNextText_ = false;
-    // A keypad digit or point waiting for its text event (the cursor key it is otherwise).
-    std::optional<Key> pendingKeypad_;
-    bool pendingKeypadPoint_ = false;
+    // SDL's key-down and text events, joined and read by the shared keyboard rules.
+    SplitKeyInput keys_;
     std::uint64_t titleRestoreTicks_ = 0; // 0: the plain title is shown
+    // Where F12 puts the pictures, found at the first F12.
+    std::optional<std::filesystem::path> picturesFolder_;
 };
 
 } // namespace tsbox

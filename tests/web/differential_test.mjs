@@ -1,11 +1,15 @@
 // The browser program's core against the native one: the runner built for node (the same
 // sources, compiled as for the page) and the native tsbox-script run the same random sessions;
 // every snapshot's pixels and text, every beep, the messages and the exit status must be equal.
+// The Windows runner is compared the same way: given an .exe, the second runner runs under wine.
 //
-//   node tests/web/differential_test.mjs TSBOX_SCRIPT TSBOX_SCRIPT_JS [SESSIONS] [FIRST_SEED]
+//   node tests/web/differential_test.mjs [--scripts DIR] TSBOX_SCRIPT OTHER_RUNNER [SESSIONS]
+//       [FIRST_SEED]
 //
-// Sessions are made from their seed alone, so a failure is repeated by its seed. Prints one line
-// per failing session and "N passed, N failed"; exits 1 when any failed.
+// OTHER_RUNNER is tsbox-script.js (run by this node) or tsbox-script.exe (run by wine, or by
+// the program named in WINE). --scripts runs the key scripts of DIR (*.keys) first. Sessions are
+// made from their seed alone, so a failure is repeated by its seed. Prints one line per failing
+// session and "N passed, N failed"; exits 1 when any failed.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -13,14 +17,30 @@ import path from 'node:path';
 
 import { decodePng } from './png.mjs';
 
-const [nativeRunner, nodeRunner, sessionsArg = '300', firstSeedArg = '1'] = process.argv.slice(2);
-if (!nativeRunner || !nodeRunner) {
-  console.error('usage: node differential_test.mjs TSBOX_SCRIPT TSBOX_SCRIPT_JS [SESSIONS] [FIRST_SEED]');
+const positional = [];
+let scriptsDir = null;
+for (let i = 2; i < process.argv.length; ++i) {
+  if (process.argv[i] === '--scripts') scriptsDir = process.argv[++i];
+  else positional.push(process.argv[i]);
+}
+const [nativeRunner, otherRunner, sessionsArg = '300', firstSeedArg = '1'] = positional;
+if (!nativeRunner || !otherRunner || (scriptsDir === undefined)) {
+  console.error('usage: node differential_test.mjs [--scripts DIR] TSBOX_SCRIPT OTHER_RUNNER ' +
+    '[SESSIONS] [FIRST_SEED]');
   process.exit(2);
 }
+
+// How the second runner is started: the node build by this node; the Windows build by wine,
+// with its files named through wine's drive Z: (the machine's root).
+const windowsPath = (file) => 'Z:' + path.resolve(file).replaceAll('/', '\\');
+const other = otherRunner.endsWith('.exe')
+  ? { name: 'wine', command: process.env.WINE || 'wine',
+      args: (script, out) => [otherRunner, windowsPath(script), windowsPath(out)] }
+  : { name: 'node', command: process.execPath,
+      args: (script, out) => [otherRunner, script, out] };
 const sessions = Number(sessionsArg);
 const firstSeed = Number(firstSeedArg);
-const kParallel = 2;
+const kParallel = Number(process.env.TSBOX_DIFFERENTIAL_JOBS) || 2;
 
 // A small generator with a seed of its own (mulberry32), the same on every machine.
 function generator(seed) {
@@ -90,7 +110,9 @@ function run(command, args) {
 // The first difference between the two runs' outputs, or null.
 function compareOutputs(a, b, dirA, dirB) {
   for (const k of ['status', 'stdout', 'stderr']) {
-    if (a[k] !== b[k]) return `${k}: ${JSON.stringify(a[k])} natively, ${JSON.stringify(b[k])} under node`;
+    if (a[k] !== b[k]) {
+      return `${k}: ${JSON.stringify(a[k])} natively, ${JSON.stringify(b[k])} under ${other.name}`;
+    }
   }
   const filesA = fs.readdirSync(dirA).sort();
   const filesB = fs.readdirSync(dirB).sort();
@@ -116,20 +138,21 @@ function compareOutputs(a, b, dirA, dirB) {
   return null;
 }
 
-async function session(seed, work) {
-  const dir = fs.mkdtempSync(path.join(work, `s${seed}-`));
+// One session (a seed's, or a committed script's text) by both runners.
+async function session(seed, work, text = randomSession(seed)) {
+  const dir = fs.mkdtempSync(path.join(work, `s${String(seed).replace(/\W/g, '_')}-`));
   const script = path.join(dir, 'session.keys');
-  fs.writeFileSync(script, randomSession(seed));
+  fs.writeFileSync(script, text);
   const outA = path.join(dir, 'native');
-  const outB = path.join(dir, 'node');
+  const outB = path.join(dir, other.name);
   const [a, b] = await Promise.all([
     run(nativeRunner, [script, outA]),
-    run(process.execPath, [nodeRunner, script, outB]),
+    run(other.command, other.args(script, outB)),
   ]);
   let problem = null;
   if (a.status !== 0 && a.status !== 130) problem = `the native run ended with ${a.status}: ${a.stderr}`;
   else problem = compareOutputs(a, b, outA, outB);
-  if (problem) return { seed, problem, script: fs.readFileSync(script, 'utf8') };
+  if (problem) return { seed, problem, script: text };
   const snapshots = fs.readdirSync(outA).filter((f) => f.endsWith('.png')).length;
   fs.rmSync(dir, { recursive: true, force: true });
   return { seed, problem: null, snapshots, beeps: (a.stdout.match(/^beep$/gm) || []).length };
@@ -137,7 +160,11 @@ async function session(seed, work) {
 
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tsbox-differential-'));
-  const seeds = Array.from({ length: sessions }, (_, i) => firstSeed + i);
+  // The committed scripts first (named by their file), then the seeds.
+  const committed = scriptsDir
+    ? fs.readdirSync(scriptsDir).filter((f) => f.endsWith('.keys')).sort()
+    : [];
+  const seeds = [...committed, ...Array.from({ length: sessions }, (_, i) => firstSeed + i)];
   const failures = [];
   let passed = 0;
   let snapshots = 0;
@@ -146,10 +173,13 @@ async function main() {
   const started = Date.now();
   const worker = async () => {
     while (next < seeds.length) {
-      const r = await session(seeds[next++], work);
+      const seed = seeds[next++];
+      const r = typeof seed === 'string'
+        ? await session(seed, work, fs.readFileSync(path.join(scriptsDir, seed), 'utf8'))
+        : await session(seed, work);
       if (r.problem) {
         failures.push(r);
-        console.log(`FAILED seed ${r.seed}: ${r.problem}`);
+        console.log(`FAILED ${typeof r.seed === 'string' ? 'script' : 'seed'} ${r.seed}: ${r.problem}`);
       } else {
         passed += 1;
         snapshots += r.snapshots;
@@ -161,13 +191,18 @@ async function main() {
   if (failures.length) {
     const keep = path.join(work, 'failed-scripts');
     fs.mkdirSync(keep, { recursive: true });
-    for (const f of failures) fs.writeFileSync(path.join(keep, `seed-${f.seed}.keys`), f.script);
+    for (const f of failures) {
+      const name = typeof f.seed === 'string' ? f.seed : `seed-${f.seed}.keys`;
+      fs.writeFileSync(path.join(keep, name), f.script);
+    }
     console.log(`the failing scripts are in ${keep}`);
   } else {
     fs.rmSync(work, { recursive: true, force: true });
   }
   const seconds = ((Date.now() - started) / 1000).toFixed(1);
-  console.log(`differential: seeds ${firstSeed}..${firstSeed + sessions - 1}, native against node: ` +
+  const scripts = committed.length ? `${committed.length} scripts and ` : '';
+  console.log(`differential: ${scripts}seeds ${firstSeed}..${firstSeed + sessions - 1}, ` +
+    `native against ${other.name}: ` +
     `${snapshots} snapshots and ${beeps} beeps equal, ${seconds} s`);
   console.log(`${passed} passed, ${failures.length} failed`);
   process.exit(failures.length ? 1 : 0);

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The Windows build's tests, under Debian's wine: builds it (tools/windows-build.sh), starts one
+# wine prefix for the whole run, runs the unit tests built for Windows, then tsbox-script.exe
+# against the native tsbox-script on the committed key scripts and on random sessions (every
+# snapshot's pixels and text, every beep, the messages and the exit status equal). Needs the
+# native build (tools/test.sh).
+# Usage: tools/windows-test.sh [NATIVE_BUILD_DIR] [WINDOWS_BUILD_DIR] [SESSIONS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+native=$(realpath -m "${1:-"$here/build"}")
+build=$(realpath -m "${2:-"$here/build-windows"}")
+sessions=${3:-300}
+if [ ! -x "$native/tsbox-script" ]; then
+    echo "windows-test: no $native/tsbox-script; build the program first (tools/test.sh)" >&2
+    exit 2
+fi
+"$here/tools/windows-build.sh" "$build"
+
+# One prefix of the build's own, started once: a new prefix costs seconds, and wine's background
+# services, started by the first program, keep the output streams they inherit open, so they are
+# started here with their output going to files, never into a pipe that a test reads.
+export WINEPREFIX="$build/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+logs="$build/logs"
+mkdir -p "$logs" "$WINEPREFIX"
+wineserver -p >"$logs/wineserver.log" 2>&1 </dev/null
+trap 'wineserver -k >/dev/null 2>&1 </dev/null || true' EXIT
+started=$(date +%s%N)
+wineboot -i >"$logs/wineboot.log" 2>&1 </dev/null
+echo "windows-test: wine prefix ready in $((($(date +%s%N) - started) / 1000000)) ms"
+
+status=0
+ctest --test-dir "$build" --output-on-failure || status=1
+TSBOX_DIFFERENTIAL_JOBS=${TSBOX_DIFFERENTIAL_JOBS:-4} node "$here/tests/web/differential_test.mjs" \
+    --scripts "$here/tests/web/scripts" "$native/tsbox-script" "$build/tsbox-script.exe" \
+    "$sessions" || status=1
+exit $status
