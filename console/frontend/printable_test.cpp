@@ -36,5 +36,29 @@ TEST(Printable, ControlBytesAndBrokenUtf8AreEscapedLettersAreNot) {
     }
 }
 
+TEST(Printable, ALongTextIsShortenedInTheMiddleNeverInAnEscape) {
+    struct Case {
+        std::string text;
+        std::size_t most;
+        std::string shown;
+    };
+    const std::string path = "/home/u/" + std::string(5000, 'p') + "/end";
+    const Case cases[] = {
+        {"short enough", 12, "short enough"},
+        {"one too many", 11, "one t\u2026 many"},
+        {"0123456789", 5, "01\u202689"},
+        {"ab\x1b\x07"
+         "cdef\x1b",
+         6, "ab\\x1b\u2026f\\x1b"}, // escapes count as one, stay whole
+        {"caf\xc3\xa9\xc3\xa9\xc3\xa9s", 5, "ca\u2026\xc3\xa9s"}, // so do letters of two bytes
+        {path, 40, path.substr(0, 20) + "\u2026" + std::string(15, 'p') + "/end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(printableShortened(c.text, c.most), c.shown);
+    }
+    EXPECT_EQ(printableShortened("0123456789", 5, "~"), "01~89");
+}
+
 } // namespace
 } // namespace tsbox

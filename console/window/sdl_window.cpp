@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "console/console.h"
+#include "console/frontend/printable.h"
 #include "console/frontend/scale.h"
 #include "console/page.h"
 #include "console/window/placement.h"
@@ -34,6 +35,8 @@ constexpr Uint32 kDark = argb(kWindowColours.dark);
 constexpr Uint64 kFrameMs = 16;
 // How long the title tells where a picture went.
 constexpr Uint64 kTitleMessageMs = 5000;
+// The most characters of a message in the title.
+constexpr std::size_t kTitleMessageMost = 100;
 
 constexpr int kBeepRate = 48000;
 constexpr int kBeepHz = 800;
@@ -389,7 +392,11 @@ void SdlWindow::saveScreen(Console& console) {
 }
 
 void SdlWindow::showInTitle(const std::string& message) {
-    SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + message).c_str());
+    // Harmless and valid UTF-8 whatever the folder's name holds (SDL sets _NET_WM_NAME, what
+    // desktops show, only from valid UTF-8), and short enough for a title bar: a long path
+    // gives up its middle, never the reason at its end.
+    const std::string shown = printableShortened(message, kTitleMessageMost);
+    SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + shown).c_str());
     titleRestoreTicks_ = SDL_GetTicks64() + kTitleMessageMs;
 }
 
