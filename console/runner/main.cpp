@@ -102,6 +102,8 @@ int runScript(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(tsbox::systemPath(outDir), ec);
+    // What is in the way is no directory, whichever way the library words it.
+    if (ec == std::errc::file_exists) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec || !std::filesystem::is_directory(tsbox::systemPath(outDir))) {
         report("tsbox-script: cannot create output directory " + outDir +
                (ec ? ": " + ec.message() : std::string()));
