@@ -1,10 +1,9 @@
 // tsbox: the enclosure designer in its window.
 #include <cstdio>
-#include <exception>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
-#include "console/console.h"
 #include "console/frontend/command_line.h"
 #include "console/frontend/printable.h"
 #include "console/window/sdl_window.h"
@@ -51,14 +50,9 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    int status = 0;
-    try {
-        tsbox::Console console(*window);
-        status = tsbox::runProgram(console);
-    } catch (const std::exception& fault) { // tsbox::ConsoleFault above all
-        std::fprintf(stderr, "tsbox: internal fault: %s\n", fault.what());
-        status = 70;
-    }
+    const int status = tsbox::runGuarded(*window, "tsbox", [](std::string_view line) {
+        std::cerr << tsbox::printable(line) << '\n' << std::flush;
+    });
     window.reset();
     return status;
 }

@@ -363,11 +363,11 @@ bool SdlWindow::handle(const SDL_Event& event, Console& console) {
     const bool fed = act(keys_.flush(), console);
     switch (event.type) {
     case SDL_QUIT:
-        throw EndRun{0};
+        throw EndRun::finished();
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            throw EndRun{0};
+            throw EndRun::finished();
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
             resendDue_ = true;
