@@ -4,9 +4,11 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <string>
 
 #include "console/console.h"
 #include "console/frontend/scale.h"
+#include "console/frontend/snapshot.h"
 #include "console/page.h"
 
 namespace tsbox {
@@ -18,7 +20,7 @@ constexpr std::uint8_t kLit[4] = {0xFF, 0xB0, 0x00, 0xFF}; // RGBA
 constexpr std::uint8_t kDark[4] = {0x00, 0x00, 0x00, 0xFF};
 
 constexpr const char* kCanvas = "#screen";
-constexpr const char* kStage = "#stage";
+constexpr const char* kRoom = "#room"; // the room the picture is fitted into
 
 // clang-format off
 // The page's side (console/web/page.js).
@@ -29,12 +31,16 @@ EM_JS(void, jsKeyTaken, (), { TsboxPage.keyTaken(); });
 EM_JS(double, jsSliceMs, (), { return TsboxPage.sliceMs; });
 EM_JS(void, jsPresent, (const std::uint8_t* rgba, int width, int height),
       { TsboxPage.present(rgba, width, height); });
+EM_JS(void, jsShowText, (const char* text, int length),
+      { TsboxPage.showText(UTF8ToString(text, length)); });
 EM_JS(void, jsBeep, (), { TsboxPage.beep(); });
+EM_JS(void, jsFitted, (int smaller), { TsboxPage.fitted(smaller); });
+EM_JS(int, jsWholePixels, (), { return TsboxPage.wholePixels() ? 1 : 0; });
 EM_JS(void, jsRunEnded, (int status), { TsboxPage.runEnded(status); });
 EM_JS(void, jsRequestNewRun, (), { TsboxPage.requestNewRun(); });
 EM_JS(void, jsToggleFullScreen, (), { TsboxPage.toggleFullScreen(); });
 EM_JS(void, jsSaveScreen, (), { TsboxPage.saveScreen(); });
-EM_JS(void, jsLeaveFocus, (), { document.getElementById('screen').blur(); });
+EM_JS(void, jsLeaveFocus, (), { TsboxPage.leaveScreen(); });
 // clang-format on
 
 WebPresentation* thePage = nullptr;
@@ -59,6 +65,11 @@ EM_BOOL onFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void* se
 
 WebPresentation::WebPresentation() : rgba_(Page::kWidth * Page::kHeight * 4) {
     thePage = this;
+    // Ctrl+M leaves the screen for the rest of the page: the program has no use for it, and
+    // browsers let a page have it (Tab is an entry-line key, the program's).
+    KeyModifiers ctrl;
+    ctrl.ctrl = true;
+    keyRules_.leaveFocus = KeyChord{NeutralKey::kTyping, ctrl, U'm'};
     emscripten_set_keydown_callback(kCanvas, this, EM_TRUE, onKeyDown);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
@@ -68,21 +79,27 @@ WebPresentation::WebPresentation() : rgba_(Page::kWidth * Page::kHeight * 4) {
     resumedAt_ = emscripten_get_now();
 }
 
-void WebPresentation::attach(Console* console) {
-    console_ = console;
+void WebPresentation::consoleOpened(Console& console) {
+    console_ = &console;
     shownAnything_ = false;
+}
+
+void WebPresentation::consoleClosed() {
+    console_ = nullptr;
 }
 
 void WebPresentation::fit() {
     double width = 0.0;
     double height = 0.0;
-    emscripten_get_element_css_size(kStage, &width, &height);
+    emscripten_get_element_css_size(kRoom, &width, &height);
     const double ratio = emscripten_get_device_pixel_ratio();
-    // Counted in device pixels, so that each screen pixel is a whole block of them.
-    const ScaleFactors f = fitScale(static_cast<int>(std::floor(width * ratio)),
-                                    static_cast<int>(std::floor(height * ratio)));
-    emscripten_set_element_css_size(kCanvas, Page::kWidth * f.x / ratio,
-                                    Page::kHeight * f.y / ratio);
+    // Counted in device pixels, the display's real ones.
+    const DeviceRect picture = fitPicture(
+        static_cast<int>(std::floor(width * ratio)), static_cast<int>(std::floor(height * ratio)),
+        jsWholePixels() != 0 ? ScaleRule::kWholePixels : ScaleRule::kFit);
+    emscripten_set_element_css_size(kCanvas, picture.width / ratio, picture.height / ratio);
+    // Fewer device pixels than screen pixels across: the picture is averaged, not sampled.
+    jsFitted(picture.width < Page::kWidth ? 1 : 0);
 }
 
 bool WebPresentation::keyDown(const BrowserKey& event) {
@@ -127,6 +144,7 @@ bool WebPresentation::keyDown(const BrowserKey& event) {
 
 void WebPresentation::waitForInput(Console& console) {
     present(console);
+    showText(console);
     fed_ = false;
     // The wait resumes (in a later turn of the browser's loop) once a keystroke came in; every
     // keystroke of one burst of events is in the type-ahead by then.
@@ -137,6 +155,7 @@ void WebPresentation::waitForInput(Console& console) {
 void WebPresentation::pollInput(Console& console) {
     if (emscripten_get_now() - resumedAt_ < sliceMs_) return;
     present(console);
+    showText(console);
     // Events that came meanwhile (keys among them) are taken in while the program is away.
     jsYield();
     resumedAt_ = emscripten_get_now();
@@ -147,6 +166,7 @@ void WebPresentation::beep() {
 }
 
 void WebPresentation::runEnded(int status) {
+    shownText_.clear();
     jsRunEnded(status);
 }
 
@@ -160,7 +180,10 @@ void WebPresentation::toggleFullScreen() {
 }
 
 void WebPresentation::saveScreen() {
-    if (console_ != nullptr) present(*console_);
+    if (console_ != nullptr) {
+        present(*console_);
+        showText(*console_);
+    }
     jsSaveScreen();
 }
 
@@ -184,6 +207,13 @@ void WebPresentation::present(const Console& console) {
     shownAnything_ = true;
     shownVersion_ = console.visibleVersion();
     shownPage_ = console.visiblePage();
+}
+
+void WebPresentation::showText(const Console& console) {
+    std::string text = pageText(console.page(console.visiblePage()));
+    if (text == shownText_) return;
+    shownText_ = std::move(text);
+    jsShowText(shownText_.data(), static_cast<int>(shownText_.size()));
 }
 
 } // namespace tsbox

@@ -7,6 +7,7 @@
 // stays alive and the user watches a curve grow. F11 and F12 are the page's own: full screen, and
 // the screen saved as a picture.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "console/presentation.h"
@@ -23,8 +24,9 @@ class WebPresentation : public Presentation {
     WebPresentation(const WebPresentation&) = delete;
     WebPresentation& operator=(const WebPresentation&) = delete;
 
-    // The Console of the run going on, or none between runs.
-    void attach(Console* console);
+    // The Console of the run going on; none between runs.
+    void consoleOpened(Console& console) override;
+    void consoleClosed() override;
 
     void waitForInput(Console& console) override;
     void pollInput(Console& console) override;
@@ -47,6 +49,8 @@ class WebPresentation : public Presentation {
   private:
     bool pageChanged(const Console& console) const;
     void present(const Console& console);
+    // Gives the page the visible page's text grid (25 lines of 80 characters) when it changed.
+    void showText(const Console& console);
 
     // The shared keyboard rules, with the page's choices.
     KeyRuleOptions keyRules_;
@@ -60,6 +64,7 @@ class WebPresentation : public Presentation {
     bool shownAnything_ = false;
     std::uint64_t shownVersion_ = 0;
     int shownPage_ = -1;
+    std::string shownText_;
 };
 
 } // namespace tsbox
