@@ -85,9 +85,13 @@ WebPresentation::WebPresentation() : rgba_(Page::kWidth * Page::kHeight * 4) {
     resumedAt_ = emscripten_get_now();
 }
 
-void WebPresentation::attach(Console* console) {
-    console_ = console;
+void WebPresentation::consoleOpened(Console& console) {
+    console_ = &console;
     shownAnything_ = false;
+}
+
+void WebPresentation::consoleClosed() {
+    console_ = nullptr;
 }
 
 void WebPresentation::fit() {

@@ -25,8 +25,9 @@ class WebPresentation : public Presentation {
     WebPresentation(const WebPresentation&) = delete;
     WebPresentation& operator=(const WebPresentation&) = delete;
 
-    // The Console of the run going on, or none between runs.
-    void attach(Console* console);
+    // The Console of the run going on; none between runs.
+    void consoleOpened(Console& console) override;
+    void consoleClosed() override;
 
     void waitForInput(Console& console) override;
     void pollInput(Console& console) override;
