@@ -17,6 +17,7 @@
 #include "console/frontend/printable.h"
 #include "console/frontend/scale.h"
 #include "console/page.h"
+#include "console/window/notice.h"
 #include "console/window/placement.h"
 #include "console/window/screen_picture.h"
 #include "console/window/sdl_keys.h"
@@ -212,6 +213,7 @@ int SdlWindow::closeAudioWhenSilent() {
 
 SdlWindow::~SdlWindow() {
     if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+    if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -254,11 +256,11 @@ void SdlWindow::pollInput(Console& console) {
 
 void SdlWindow::waitForInput(Console& console) {
     for (;;) {
+        // Nothing to do but wait, without a timer, unless a message in the title is to go or the
+        // sound device to be let go. (A message that goes is drawn away first.)
+        const int timerMs = runTimers();
         if (redrawDue_ || pageChanged(console)) present(console);
         SDL_Event event;
-        // Nothing to do but wait, without a timer, unless a message in the title is to go or the
-        // sound device to be let go.
-        const int timerMs = runTimers();
         if (timerMs >= 0) {
             if (!SDL_WaitEventTimeout(&event, timerMs)) continue;
         } else if (!SDL_WaitEvent(&event)) {
@@ -361,9 +363,38 @@ void SdlWindow::present(Console& console) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+    drawNoticeIfDue(width, height, DeviceRect{picture.x, picture.y, picture.w, picture.h});
     SDL_RenderPresent(renderer_);
     redrawDue_ = false;
     lastPresentTicks_ = SDL_GetTicks64();
+}
+
+void SdlWindow::drawNoticeIfDue(int width, int height, const DeviceRect& picture) {
+    // Only in full screen, where the title is not seen.
+    if (notice_.empty() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return;
+    NoticeLayout layout = placeNotice(width, height, picture, notice_.size());
+    if (layout.box.empty()) return;
+    const SDL_Rect box{layout.box.x, layout.box.y, layout.box.width, layout.box.height};
+    if (noticeTexture_ == nullptr || noticeWidth_ < box.w || noticeHeight_ < box.h) {
+        if (noticeTexture_ != nullptr) SDL_DestroyTexture(noticeTexture_);
+        noticeWidth_ = std::max(box.w, noticeWidth_);
+        noticeHeight_ = std::max(box.h, noticeHeight_);
+        noticeTexture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              noticeWidth_, noticeHeight_);
+        if (noticeTexture_ == nullptr) return;
+    }
+    const SDL_Rect part{0, 0, box.w, box.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(noticeTexture_, &part, &pixels, &pitch) != 0) return;
+    layout.box.x = 0;
+    layout.box.y = 0;
+    drawNotice(PixelBuffer{static_cast<std::uint32_t*>(pixels), box.w, box.h,
+                           pitch / static_cast<int>(sizeof(std::uint32_t))},
+               layout, notice_, DeviceColours{kDark, kLit});
+    SDL_UnlockTexture(noticeTexture_);
+    SDL_RenderCopy(renderer_, noticeTexture_, &part, &box);
 }
 
 void SdlWindow::toggleFullScreen() {
@@ -397,6 +428,9 @@ void SdlWindow::showInTitle(const std::string& message) {
     // gives up its middle, never the reason at its end.
     const std::string shown = printableShortened(message, kTitleMessageMost);
     SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + shown).c_str());
+    // The same message beside the picture while the window is full screen.
+    notice_ = noticeText(message);
+    redrawDue_ = true;
     titleRestoreTicks_ = SDL_GetTicks64() + kTitleMessageMs;
 }
 
@@ -406,6 +440,8 @@ int SdlWindow::restoreTitleWhenDue() {
     if (now < titleRestoreTicks_) return static_cast<int>(titleRestoreTicks_ - now);
     SDL_SetWindowTitle(window_, kTitle);
     titleRestoreTicks_ = 0;
+    notice_.clear();
+    redrawDue_ = true;
     return -1;
 }
 

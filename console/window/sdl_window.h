@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/frontend/key_rules.h"
+#include "console/frontend/scale.h"
 #include "console/presentation.h"
 
 struct SDL_Window;
@@ -64,6 +65,9 @@ class SdlWindow : public Presentation {
     void toggleFullScreen();
     void saveScreen(Console& console);
     void showInTitle(const std::string& message);
+    // In full screen, the message of the title drawn beside the picture (placed in a space of
+    // width x height device pixels with the picture at picture).
+    void drawNoticeIfDue(int width, int height, const DeviceRect& picture);
     // Puts the plain title back once a message has been shown long enough; the milliseconds
     // until then, or -1 when no message is shown.
     int restoreTitleWhenDue();
@@ -85,6 +89,11 @@ class SdlWindow : public Presentation {
     // SDL's key-down and text events, joined and read by the shared keyboard rules.
     SplitKeyInput keys_;
     std::uint64_t titleRestoreTicks_ = 0; // 0: the plain title is shown
+    // The title's message as the full-screen notice shows it; empty while none is shown.
+    std::string notice_;
+    SDL_Texture* noticeTexture_ = nullptr;
+    int noticeWidth_ = 0;
+    int noticeHeight_ = 0;
     // Where F12 puts the pictures, found at the first F12.
     std::optional<std::filesystem::path> picturesFolder_;
 };
