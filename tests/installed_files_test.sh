@@ -72,7 +72,7 @@ for page in tsbox tsbox-script; do
     done
 done
 for word in F1 F2 F4 F5 F6 F8 F9 F10 F11 F12 PrintScreen Ins Esc Tab Ctrl+C Ctrl+End \
-    --grab-keyboard XDG_PICTURES_DIR "EXIT STATUS" FILES; do
+    --grab-keyboard --whole-pixels XDG_PICTURES_DIR "EXIT STATUS" FILES; do
     grep -q -- "$word" "$work/tsbox.txt" || fail "tsbox(1) says nothing of $word"
 done
 for word in '!snap' '!page' '<Code' '<Shift+F1>' "EXIT STATUS" 130 70; do

@@ -29,7 +29,6 @@ extern "C" void tsbox_node_read_as_stream(int fd);
 namespace {
 
 using tsbox::kUsageStatus;
-constexpr int kFaultStatus = 70;
 
 const tsbox::CommandLineSyntax kSyntax{
     "tsbox-script",
@@ -120,8 +119,7 @@ int runScript(int argc, char** argv) {
                 directory.writeSnapshot(name, page);
             },
             std::cout, std::cerr);
-        tsbox::Console console(presentation);
-        return tsbox::runProgram(console);
+        return tsbox::runGuarded(presentation, "tsbox-script", report);
     } catch (const tsbox::OutputError& error) {
         report(std::string("tsbox-script: ") + error.what());
         return kUsageStatus;
@@ -134,14 +132,7 @@ int main(int argc, char** argv) {
     tsbox::RunnerProcess process(argc, argv);
     try {
         return runScript(process.argc(), process.argv());
-    } catch (const std::bad_alloc&) {
-        report("tsbox-script: out of memory");
-    } catch (const tsbox::ConsoleFault& fault) {
-        report(std::string("tsbox-script: internal fault: ") + fault.what());
-    } catch (const std::exception& e) {
-        report(std::string("tsbox-script: internal fault: ") + e.what());
     } catch (...) {
-        report("tsbox-script: internal fault");
+        return tsbox::faultEnd("tsbox-script", report);
     }
-    return kFaultStatus;
 }

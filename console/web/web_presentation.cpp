@@ -18,6 +18,9 @@ namespace {
 // Lit pixels glow amber on black, as in the window.
 constexpr std::uint8_t kLit[4] = {0xFF, 0xB0, 0x00, 0xFF}; // RGBA
 constexpr std::uint8_t kDark[4] = {0x00, 0x00, 0x00, 0xFF};
+// The same as 32-bit pixels of a canvas's RGBA bytes (little-endian).
+constexpr std::uint32_t kLitDevice = 0xFF00B0FF;
+constexpr std::uint32_t kDarkDevice = 0xFF000000;
 
 constexpr const char* kCanvas = "#screen";
 constexpr const char* kRoom = "#room"; // the room the picture is fitted into
@@ -34,7 +37,10 @@ EM_JS(void, jsPresent, (const std::uint8_t* rgba, int width, int height),
 EM_JS(void, jsShowText, (const char* text, int length),
       { TsboxPage.showText(UTF8ToString(text, length)); });
 EM_JS(void, jsBeep, (), { TsboxPage.beep(); });
-EM_JS(void, jsFitted, (int smaller), { TsboxPage.fitted(smaller); });
+EM_JS(void, jsFitted, (int smaller, int width, int height),
+      { TsboxPage.fitted(smaller, width, height); });
+EM_JS(void, jsPresentSmaller, (const std::uint32_t* rgba, int width, int height),
+      { TsboxPage.presentSmaller(rgba, width, height); });
 EM_JS(int, jsWholePixels, (), { return TsboxPage.wholePixels() ? 1 : 0; });
 EM_JS(void, jsRunEnded, (int status), { TsboxPage.runEnded(status); });
 EM_JS(void, jsRequestNewRun, (), { TsboxPage.requestNewRun(); });
@@ -79,9 +85,13 @@ WebPresentation::WebPresentation() : rgba_(Page::kWidth * Page::kHeight * 4) {
     resumedAt_ = emscripten_get_now();
 }
 
-void WebPresentation::attach(Console* console) {
-    console_ = console;
+void WebPresentation::consoleOpened(Console& console) {
+    console_ = &console;
     shownAnything_ = false;
+}
+
+void WebPresentation::consoleClosed() {
+    console_ = nullptr;
 }
 
 void WebPresentation::fit() {
@@ -94,8 +104,14 @@ void WebPresentation::fit() {
         static_cast<int>(std::floor(width * ratio)), static_cast<int>(std::floor(height * ratio)),
         jsWholePixels() != 0 ? ScaleRule::kWholePixels : ScaleRule::kFit);
     emscripten_set_element_css_size(kCanvas, picture.width / ratio, picture.height / ratio);
-    // Fewer device pixels than screen pixels across: the picture is averaged, not sampled.
-    jsFitted(picture.width < Page::kWidth ? 1 : 0);
+    // Fewer device pixels than screen pixels across: the picture is drawn at its device size,
+    // averaged (a thin line fades rather than vanishing), over the screen's canvas.
+    const bool smaller = picture.width < Page::kWidth && !picture.empty();
+    smaller_ = smaller ? DeviceRect{0, 0, picture.width, picture.height} : DeviceRect{};
+    smallerPixels_.assign(smaller ? static_cast<std::size_t>(picture.width) * picture.height : 0,
+                          kDarkDevice);
+    jsFitted(smaller ? 1 : 0, picture.width, picture.height);
+    if (smaller && console_ != nullptr) presentSmaller(*console_);
 }
 
 bool WebPresentation::keyDown(const BrowserKey& event) {
@@ -200,9 +216,18 @@ void WebPresentation::present(const Console& console) {
         out[3] = colour[3];
     }
     jsPresent(rgba_.data(), Page::kWidth, Page::kHeight);
+    if (!smaller_.empty()) presentSmaller(console);
     shownAnything_ = true;
     shownVersion_ = console.visibleVersion();
     shownPage_ = console.visiblePage();
+}
+
+void WebPresentation::presentSmaller(const Console& console) {
+    const PixelBuffer target{smallerPixels_.data(), smaller_.width, smaller_.height,
+                             smaller_.width};
+    scalePage(console.page(console.visiblePage()), smaller_, target,
+              DeviceColours{kDarkDevice, kLitDevice});
+    jsPresentSmaller(smallerPixels_.data(), smaller_.width, smaller_.height);
 }
 
 void WebPresentation::showText(const Console& console) {

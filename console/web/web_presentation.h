@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/frontend/scale.h"
 #include "console/presentation.h"
 #include "console/web/web_keys.h"
 
@@ -24,8 +25,9 @@ class WebPresentation : public Presentation {
     WebPresentation(const WebPresentation&) = delete;
     WebPresentation& operator=(const WebPresentation&) = delete;
 
-    // The Console of the run going on, or none between runs.
-    void attach(Console* console);
+    // The Console of the run going on; none between runs.
+    void consoleOpened(Console& console) override;
+    void consoleClosed() override;
 
     void waitForInput(Console& console) override;
     void pollInput(Console& console) override;
@@ -48,6 +50,8 @@ class WebPresentation : public Presentation {
   private:
     bool pageChanged(const Console& console) const;
     void present(const Console& console);
+    // Draws the picture at its device size, averaged, while it is smaller than the screen.
+    void presentSmaller(const Console& console);
     // Gives the page the visible page's text grid (25 lines of 80 characters) when it changed.
     void showText(const Console& console);
 
@@ -64,6 +68,8 @@ class WebPresentation : public Presentation {
     std::uint64_t shownVersion_ = 0;
     int shownPage_ = -1;
     std::string shownText_;
+    DeviceRect smaller_;                       // the picture's size while smaller, else empty
+    std::vector<std::uint32_t> smallerPixels_; // and its pixels
 };
 
 } // namespace tsbox
