@@ -24,11 +24,28 @@ class ConsoleFault : public std::logic_error {
     using std::logic_error::logic_error;
 };
 
-// Thrown to end the run with a process exit status; caught by the program's entry. Like going
-// back to the main loop it is control flow, not a failure, so it is no std::exception: a front
-// end's catch of failures never mistakes the end of a run for a fault.
+// Thrown to end the run; caught by the program's entry, which gives the process its exit status
+// for how the run ended (runGuarded, core/program.h). Like going back to the main loop it is
+// control flow, not a failure, so it is no std::exception: a front end's catch of failures
+// never mistakes the end of a run for a fault.
 struct EndRun {
-    int status = 0;
+    enum class How : std::uint8_t {
+        kFinished, // F10, or the front end closed the run (the window closed, the script ran out)
+        kInterrupted, // Ctrl+C in an entry line
+        kSignal,      // the front end was sent a signal that ends it
+        kFailed,      // the front end's own input or output failed; it names the status
+    };
+    How how = How::kFinished;
+    int signal = 0;      // kSignal: the signal's number
+    int status = 0;      // kFailed: the front end's status for it
+    std::string message; // kFailed: what failed, for the error stream
+
+    static EndRun finished() { return {}; }
+    static EndRun interrupted() { return {How::kInterrupted, 0, 0, {}}; }
+    static EndRun bySignal(int n) { return {How::kSignal, n, 0, {}}; }
+    static EndRun failed(int status, std::string message) {
+        return {How::kFailed, 0, status, std::move(message)};
+    }
 };
 
 // Receives the presses of armed function keys, at the moment they happen.

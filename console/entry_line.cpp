@@ -156,7 +156,7 @@ std::string Console::editLine() {
         if (!k.isExtended()) {
             const std::uint8_t c = k.code;
             if (c == code::kEnter) break;
-            if (c == code::kCtrlC) throw EndRun{130};
+            if (c == code::kCtrlC) throw EndRun::interrupted();
             if (c >= 32 && c <= 126) {
                 type(static_cast<char>(c));
             } else if (c == code::kBackspace) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/program.h"
 #include "tests/support/headless_console.h"
 
 namespace tsbox {
@@ -42,7 +43,7 @@ EntryResult enter(const std::string& script, bool integer = false, int row = 20,
             r.value = console.readNumber(prompt, questionMark, stayOnRow);
         }
     } catch (const EndRun& e) {
-        r.status = e.status;
+        r.status = exitStatusOf(e);
     }
     r.cursorRow = console.cursorRow();
     r.cursorColumn = console.cursorColumn();

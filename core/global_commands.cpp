@@ -45,7 +45,7 @@ void clearGraph(Session& s) {
 void exitRun(Session& s) {
     s.servicePoint();
     s.console.clearActivePage();
-    throw EndRun{0};
+    throw EndRun::finished();
 }
 
 } // namespace tsbox

@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "core/design_state.h"
-#include "graph/sweep.h"
+#include "core/service_points.h"
 
 namespace tsbox {
 

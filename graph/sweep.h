@@ -6,21 +6,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/service_points.h"
+
 namespace tsbox {
 
 class Console;
 struct DesignState;
-
-// The running program as the sweep sees it: a service point is passed before every column, so a
-// function key is serviced while a curve is being drawn.
-class ServicePoints {
-  public:
-    // Takes in input that arrived and starts at most one pending handler; whether one ran.
-    virtual bool servicePoint() = 0;
-
-  protected:
-    ~ServicePoints() = default;
-};
 
 // Frequency in Hz of a pixel column: 10 Hz at column 40, doubling every 113 columns.
 float frequencyAtColumn(std::int16_t column);

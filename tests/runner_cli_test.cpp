@@ -536,20 +536,23 @@ TEST_F(RunnerCli, BothProgramsTellTheirUsageAndVersion) {
         std::string out, err; // expected starts of standard output and standard error
     };
     const Case cases[] = {
-        {script, "--help", 0, "Usage: tsbox-script SCRIPT OUTDIR\n", ""},
-        {script, "-h", 0, "Usage: tsbox-script SCRIPT OUTDIR\n", ""},
+        {script, "--help", 0, "Usage: tsbox-script [--] SCRIPT OUTDIR\n", ""},
+        {script, "-h", 0, "Usage: tsbox-script [--] SCRIPT OUTDIR\n", ""},
         {script, "--version", 0, version, ""},
         {script, "--bogus a b", 2, "",
          "tsbox-script: unknown option '--bogus'\nUsage: tsbox-script"},
         {script, "one", 2, "", "tsbox-script: expected a SCRIPT and an OUTDIR\nUsage:"},
-        {window, "--help", 0, "Usage: tsbox [--grab-keyboard]\n", ""},
+        {window, "--help", 0, "Usage: tsbox [--grab-keyboard] [--whole-pixels]\n", ""},
         {window, "--grab-keyboard --version", 0, version, ""},
-        {window, "-x", 2, "", "tsbox: unknown option '-x'\nUsage: tsbox [--grab-keyboard]\n"},
+        {window, "--whole-pixels --grab-keyboard --version", 0, version, ""},
+        {window, "-x", 2, "",
+         "tsbox: unknown option '-x'\nUsage: tsbox [--grab-keyboard] [--whole-pixels]\n"},
         {window, "design.keys", 2, "", "tsbox: unexpected argument 'design.keys'\nUsage: tsbox"},
         // What a message quotes is shown harmlessly: no escape reaches the terminal.
         {window, "\"$(printf -- '--\\033[31m')\"", 2, "", "tsbox: unknown option '--\\x1b[31m'\n"},
         // Right options, but no display to open the window on.
         {window, "--grab-keyboard", 1, "", "tsbox: no graphical display available"},
+        {window, "--whole-pixels", 1, "", "tsbox: no graphical display available"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program + " " + c.args);

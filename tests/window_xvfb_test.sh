@@ -59,11 +59,32 @@ sub lit_row {
     return join '', map { (($_ & $m0) > $c0 || ($_ & $m1) > $c1 || ($_ & $m2) > $c2) ? 1 : 0 } @$pixels;
 }
 
+# The picture's place in a window W x H: under the fitting rule the largest of the screen's
+# shape (40 : 29), the other side rounded to the nearest pixel; else whole factors SX x SY.
+sub picture_place {
+    my ($rule, $w, $hgt) = @_;
+    my ($pw, $ph);
+    if ($rule eq 'fit') {
+        if ($w * 29 <= $hgt * 40) {
+            ($pw, $ph) = ($w, int((2 * $w * 29 + 40) / 80));
+        } else {
+            ($pw, $ph) = (int((2 * $hgt * 40 + 29) / 58), $hgt);
+        }
+    } else {
+        my ($sx, $sy) = split /x/, $rule;
+        ($pw, $ph) = ($PW * $sx, $PH * $sy);
+    }
+    return (int(($w - $pw) / 2), int(($hgt - $ph) / 2), $pw, $ph);
+}
+
 if ($mode eq 'xwd') {
-    # xwd FILE SX SY OUT X Y W H: the window's place X, Y, W x H cut from a dump of the whole
-    # screen; prints "W H"; fails when the picture is not made of whole blocks of SX x SY or
-    # anything around it is lit.
-    my ($file, $sx, $sy, $out, $cx, $cy, $w, $hgt) = @args;
+    # xwd FILE RULE OUT X Y W H: the window's place X, Y, W x H cut from a dump of the whole
+    # screen, read as the screen it shows; prints "W H". RULE "fit": the largest picture of the
+    # screen's shape, read at the device pixel under each screen pixel's centre (lit above half),
+    # and where both scales are 2 or more that pixel must be exactly one of the two colours.
+    # RULE "SXxSY": whole factors; fails when the picture is not made of whole blocks of SX x SY.
+    # Either way fails when anything around the picture is lit.
+    my ($file, $rule, $out, $cx, $cy, $w, $hgt) = @args;
     my $data = slurp($file);
     my @h = unpack('N25', $data);
     my ($hsize, $rw, $rh, $order, $bpp, $bpl, $ncolors) = @h[0, 4, 5, 7, 11, 12, 19];
@@ -73,42 +94,75 @@ if ($mode eq 'xwd') {
         if $cx < 0 || $cy < 0 || $cx + $w > $rw || $cy + $hgt > $rh;
     my $start = $hsize + 12 * $ncolors;
     my $bytes = $bpp / 8;
-    my @rows;
-    for my $y ($cy .. $cy + $hgt - 1) {
-        my $line = substr($data, $start + $y * $bpl + $bytes * $cx, $bytes * $w);
+    my $pixels_of = sub {
+        my ($y) = @_;
+        my $line = substr($data, $start + ($cy + $y) * $bpl + $bytes * $cx, $bytes * $w);
         # 24 bits a pixel: each pixel its three bytes, widened to four in the file's byte order.
         $line = join '', map { $order ? "\0$_" : "$_\0" } unpack('(a3)*', $line) if $bytes == 3;
-        my @p = unpack($order ? 'N*' : 'V*', $line);
-        push @rows, lit_row(\@p, \@masks);
-    }
-    my ($ox, $oy) = (int(($w - $PW * $sx) / 2), int(($hgt - $PH * $sy) / 2));
-    die "window ${w}x$hgt is too small for factors $sx x $sy\n" if $ox < 0 || $oy < 0;
-    my ($mixed, $border) = (0, 0);
+        return [unpack($order ? 'N*' : 'V*', $line)];
+    };
+    my ($ox, $oy, $pw, $ph) = picture_place($rule, $w, $hgt);
+    die "window ${w}x$hgt is too small for the picture ($rule)\n" if $ox < 0 || $oy < 0;
+    my ($mixed, $border, $impure) = (0, 0, 0);
     my @screen;
-    for my $y (0 .. $hgt - 1) {
-        my $row = $rows[$y];
-        my $dy = $y - $oy;
-        if ($dy < 0 || $dy >= $PH * $sy) {
-            $border += ($row =~ tr/1//);
-            next;
+    if ($rule eq 'fit') {
+        my $sharp = $pw >= 2 * $PW && $ph >= 2 * $PH;
+        my %sample_row;
+        $sample_row{$oy + int(($_ + 0.5) * $ph / $PH)} = $_ for 0 .. $PH - 1;
+        my @sample_x = map { $ox + int(($_ + 0.5) * $pw / $PW) } 0 .. $PW - 1;
+        for my $y (0 .. $hgt - 1) {
+            my $p = $pixels_of->($y);
+            if ($y < $oy || $y >= $oy + $ph) {
+                $border += (lit_row($p, \@masks) =~ tr/1//);
+                next;
+            }
+            $border += (lit_row([@$p[0 .. $ox - 1]], \@masks) =~ tr/1//) if $ox > 0;
+            $border += (lit_row([@$p[$ox + $pw .. $w - 1]], \@masks) =~ tr/1//) if $ox + $pw < $w;
+            next unless exists $sample_row{$y};
+            my $row = '';
+            for my $x (@sample_x) {
+                # The brightest channel, 0 ... 1.
+                my $v = 0;
+                for my $m (@masks) {
+                    my $c = (($p->[$x] & $m->[0]) >> $m->[1]) / ($m->[0] >> $m->[1]);
+                    $v = $c if $c > $v;
+                }
+                $row .= $v > 0.5 ? '1' : '0';
+                $impure++ if $sharp && $v != 0 && $v != 1;
+            }
+            $screen[$sample_row{$y}] = $row;
         }
-        $border += (substr($row, 0, $ox) =~ tr/1//);
-        $border += (substr($row, $ox + $PW * $sx) =~ tr/1//);
-        my $inside = substr($row, $ox, $PW * $sx);
-        if ($dy % $sy == 0) {
-            my $s = join '', map { substr($inside, $_ * $sx, 1) } 0 .. $PW - 1;
-            push @screen, $s;
+    } else {
+        my ($sx, $sy) = split /x/, $rule;
+        for my $y (0 .. $hgt - 1) {
+            my $row = lit_row($pixels_of->($y), \@masks);
+            my $dy = $y - $oy;
+            if ($dy < 0 || $dy >= $ph) {
+                $border += ($row =~ tr/1//);
+                next;
+            }
+            $border += (substr($row, 0, $ox) =~ tr/1//);
+            $border += (substr($row, $ox + $pw) =~ tr/1//);
+            my $inside = substr($row, $ox, $pw);
+            if ($dy % $sy == 0) {
+                my $s = join '', map { substr($inside, $_ * $sx, 1) } 0 .. $PW - 1;
+                push @screen, $s;
+            }
+            my $expanded = join '', map { $_ x $sx } split //, $screen[-1];
+            $mixed++ if $inside ne $expanded;
         }
-        my $expanded = join '', map { $_ x $sx } split //, $screen[-1];
-        $mixed++ if $inside ne $expanded;
     }
     open(my $o, '>', $out) or die "cannot write $out: $!\n";
     print $o "$_\n" for @screen;
     close $o;
     print "$w $hgt\n";
-    die "$mixed window rows are not made of solid ${sx}x$sy blocks (blurred or misplaced picture)\n"
+    die "$mixed window rows are not made of solid $rule blocks (blurred or misplaced picture)\n"
         if $mixed;
+    die "$impure screen pixels' centres are blends in a ${pw}x$ph picture (not sharp)\n" if $impure;
     die "$border lit pixels outside the centred picture\n" if $border;
+} elsif ($mode eq 'place') {
+    # place RULE W H: the picture's place in a window W x H, "X Y W H".
+    print join(' ', picture_place(@args)), "\n";
 } elsif ($mode eq 'pnm') {
     # pnm FILE OUT: a 720 x 348 PGM or PPM (as pngtopnm writes the runner's snapshots).
     my ($file, $out) = @args;
@@ -237,25 +291,35 @@ place() {
     xwininfo -id "$win" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
         /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
 }
+at_place() { [ "$(place)" = "$1" ]; }
+# placed WHERE WHAT: waits until the window's inside is at WHERE ("X Y WIDTH HEIGHT").
+placed() {
+    local waited=0
+    until at_place "$1"; do
+        [ "$waited" -lt $((STEP_TIMEOUT * 20)) ] || fail "$2: the window is at $(place), not $1"
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+}
 
-# screen NAME SX SY: waits until the window shows the reference snapshot NAME at scale factors
-# SX x SY; leaves the window's size in last_size. The screenshot is of the whole screen, cut to
-# the window's place: a GL window's own dump is read through its visual's colormap.
+# screen NAME RULE: waits until the window shows the reference snapshot NAME under RULE ("fit",
+# the largest picture of the screen's shape; "SXxSY", whole factors); leaves the window's size in
+# last_size. The screenshot is of the whole screen, cut to the window's place.
 screen() {
-    local name=$1 sx=$2 sy=$3
+    local name=$1 rule=$2
     local want="$ref/$name.screen" got="$shots/$name.screen"
     local deadline=$((SECONDS + STEP_TIMEOUT)) problem="" where
     while :; do
         shot_count=$((shot_count + 1))
         if where=$(place 2>"$shots/xwd.err") && xwd -root -silent >"$shots/$name.xwd" 2>"$shots/xwd.err" &&
-            last_size=$(screen_tool xwd "$shots/$name.xwd" "$sx" "$sy" "$got" $where 2>"$shots/tool.err"); then
+            last_size=$(screen_tool xwd "$shots/$name.xwd" "$rule" "$got" $where 2>"$shots/tool.err"); then
             cmp -s "$want" "$got" && return 0
             problem="the window does not show \"$name\": $(screen_tool diff "$want" "$got")"
         else
             problem="screenshot for \"$name\": $(cat "$shots/xwd.err" "$shots/tool.err")"
         fi
         if [ -n "$last_size" ]; then
-            problem="$problem (window ${last_size/ /x}, expected factors $sx x $sy)"
+            problem="$problem (window ${last_size/ /x}, picture by $rule)"
         fi
         kill -0 "$pid" 2>/dev/null || fail "tsbox ended while waiting for \"$name\""
         [ "$SECONDS" -lt "$deadline" ] || break
@@ -266,6 +330,18 @@ screen() {
     fail "$problem"
 }
 key() { xdotool key --delay 40 "$@"; }
+# minimum_hint W H: the window asks the window manager never to make it smaller than W x H.
+minimum_hint() {
+    local hints
+    hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+    grep -q "program specified minimum size: $1 by $2\$" <<<"$hints" ||
+        fail "the window's minimum size is not $1 x $2: $hints"
+}
+# The times the process's threads have been switched out, all of them together.
+context_switches() {
+    cat /proc/"$pid"/task/*/status 2>/dev/null |
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {n += $2} END {print n}'
+}
 # Loud samples the sound driver has written so far.
 loud() { if [ -e "$sound" ]; then screen_tool loud "$sound"; else echo 0; fi; }
 # one_beep WHAT: waits until exactly one beep has been written, and no more is coming.
@@ -304,75 +380,110 @@ inside_bare() {
 
     # --- The first run: global keys, a vented design, resizing, F10.
     launch dummy
-    screen start 2 3
+    # 1440 x 1044 is the screen's shape at 2 x 3: whole device pixels, solid blocks.
+    screen start 2x3
     [ "$last_size" = "1440 1044" ] ||
         fail "first window is $last_size on a ${SCREEN_W}x$SCREEN_H desktop; expected 1440 1044 (2 x 3)"
+    # Drawn without OpenGL: none of its libraries is in the process.
+    local gl
+    gl=$(grep -E -o '/[^ ]*(libGL|libGLX|libEGL|libOpenGL|swrast|libgallium|libLLVM|_dri)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ' || true)
+    [ -z "$gl" ] || fail "OpenGL libraries are mapped in the window's process: $gl"
+    # The least size the window manager may give it: the picture at a scale of 1.
+    minimum_hint 720 522
 
-    # Waiting for a key costs nothing.
-    local tick before after
+    # Waiting for a key costs nothing, and nothing in the process wakes up.
+    local tick before after switches
     tick=$(getconf CLK_TCK)
+    sleep 0.3
     before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    switches=$(context_switches)
     sleep 1
     after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
     [ $((after - before)) -le $((tick / 20)) ] ||
         fail "tsbox used $((after - before)) of $tick clock ticks in one second of waiting"
+    [ $(($(context_switches) - switches)) -eq 0 ] ||
+        fail "tsbox woke up $(($(context_switches) - switches)) times in one second of waiting"
 
     # Two presses of the same key must be told apart: wait for each one's screen.
     key F8
-    screen f8a 2 3
+    screen f8a 2x3
     key F8
-    screen f8b 2 3
+    screen f8b 2x3
     # CLEAR on an empty graph shows nothing new; the next key shows it was taken in, in order.
     key F9
-    screen f9 2 3
+    screen f9 2x3
     # F8 with Shift, Ctrl or Alt is F8 too (all are one key to the program: wait for each).
     key shift+F8
-    screen shift_f8 2 3
+    screen shift_f8 2x3
     key ctrl+F8
-    screen ctrl_f8 2 3
+    screen ctrl_f8 2x3
     key alt+F8
-    screen alt_f8 2 3
+    screen alt_f8 2x3
     # F3 has no command, with or without them; F8 after them shows they were taken in, and did
     # not leave characters for the entry lines below.
     key shift+F3 ctrl+F3 alt+F3 F8
-    screen f3 2 3
+    screen f3 2x3
     # A vented design, its answers typed ahead of the prompts: the curve, "Done" and "Ready".
     key F1 2 Return period 4 Return 3 0 Return Return Return Return
-    screen vented 2 3
+    screen vented 2x3
     # Ordinary keys at "Ready" go to the type-ahead and show nothing; the next F8 proves they
     # were taken in without harm.
     key 1 2 BackSpace 3 Left Return KP_Enter Tab
     key F8
-    screen keys 2 3
+    screen keys 2x3
 
-    # A resized window gets the largest whole-number factors that keep the look, centred.
-    timeout "$STEP_TIMEOUT" xdotool windowsize --sync "$win" 1000 800 || fail "could not resize the window"
-    screen keys 1 2
-    [ "$last_size" = "1000 800" ] || fail "window is $last_size after resizing to 1000 800"
-    # A screenshot holds only what is on the screen: the whole desktop's size from its corner.
+    # A resized window, whatever its size, shows the largest picture of the screen's shape,
+    # centred: wider than the shape, higher, and at a size whose scales are 2 or more (where
+    # every screen pixel's centre must be exactly its colour).
+    # A screenshot holds only what is on the screen: the window goes to the desktop's corner.
     timeout "$STEP_TIMEOUT" xdotool windowmove --sync "$win" 0 0 || fail "could not move the window"
+    local size
+    for size in "1111 999" "1537 1111" "1599 803"; do
+        # shellcheck disable=SC2086
+        timeout "$STEP_TIMEOUT" xdotool windowsize --sync "$win" $size || fail "could not resize the window to $size"
+        screen keys fit
+        [ "$last_size" = "$size" ] || fail "window is $last_size after resizing to $size"
+    done
     timeout "$STEP_TIMEOUT" xdotool windowsize --sync "$win" "$SCREEN_W" "$SCREEN_H" ||
         fail "could not resize the window"
-    screen keys 2 3
+    screen keys fit
+    minimum_hint 720 522
+
+    # F11 without a window manager: the window takes the whole display itself, the picture
+    # fitted to it; F11 again gives back the window's place.
+    timeout "$STEP_TIMEOUT" xdotool windowsize --sync "$win" 1440 1044 || fail "could not resize the window"
+    timeout "$STEP_TIMEOUT" xdotool windowmove --sync "$win" 80 78 || fail "could not move the window"
+    screen keys 2x3
+    key F11
+    placed "0 0 $SCREEN_W $SCREEN_H" "F11 without a window manager did not make the window cover the display"
+    screen keys fit
+    key F11
+    placed "80 78 1440 1044" "F11 again did not give back the window's place"
+    screen keys 2x3
 
     key F10
     ended "$STEP_TIMEOUT" F10
 
-    # --- The second run: an entry line, with the sound written to a file.
-    launch disk
-    screen start 2 3
+    # --- The second run: an entry line, with the sound written to a file; whole pixels only.
+    launch disk --whole-pixels
+    screen start 2x3
+    minimum_hint 720 348
+    # With whole pixels only, a resized window gets today's whole factors, centred.
+    timeout "$STEP_TIMEOUT" xdotool windowsize --sync "$win" 1000 800 || fail "could not resize the window"
+    screen start 1x2
+    timeout "$STEP_TIMEOUT" xdotool windowsize --sync "$win" 1440 1044 || fail "could not resize the window"
     # The typed text with the full-cell mark after it; Ins: the half-cell mark.
     key F1 1 2
-    screen typed 2 3
+    screen typed 2x3
     key Insert
-    screen insert 2 3
+    screen insert 2x3
     # None of those keys beeps, and the sound device is opened only for a beep: SDL's sound
     # driver "disk" has made no file yet.
     sleep 0.3
     [ ! -e "$sound" ] || fail "the window opened the sound device, or beeped, before any beep ($(loud) loud samples)"
     # Up is refused with a beep and changes nothing: the 5 after it is inserted at the end.
     key Up 5
-    screen refused 2 3
+    screen refused 2x3
     one_beep "Up in an entry line"
     # Silent a while, the device is let go (the driver stops writing); the next beep opens it
     # again (and the driver starts a new file).
@@ -385,6 +496,10 @@ inside_bare() {
     done
     key Down
     one_beep "Down in an entry line, after the sound device was let go"
+    # The keys the window joins from a key-down and its text: Ctrl+Left to the word's start,
+    # the keypad's point with Num Lock off (Del), Shift+A typing "A", Ctrl+A typing nothing.
+    key ctrl+Left KP_Delete shift+a ctrl+a
+    screen edited 2x3
 
     # Closing the window (the window manager's request) while an entry line waits ends the run
     # at once, with status 0.
@@ -397,7 +512,7 @@ inside_bare() {
 # --- Among other windows: a window manager, a panel, another window.
 inside_desktop() {
     tsbox=$1 work=$2
-    local panel=$3
+    local panel=$3 maximise=$4
     ref="$work/ref" shots="$work/shots-desktop" sound="$work/sound-desktop.raw"
     mkdir -p "$shots"
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_VIDEO_X11_VISUALID
@@ -451,10 +566,14 @@ RC
     read -r left right top bottom <<<"$extents"
     [ $((top + bottom)) -gt 12 ] ||
         fail "openbox's frame (top $top, bottom $bottom) is too thin to matter in a 1056-pixel area"
-    screen start 2 2
+    # The largest picture of the screen's shape, at most 2 x 3, that fits the room left by the
+    # panel and the frame: here one a little less than 2 x 3 (1422 x 1031 with openbox's frame).
+    local room_w=$((DESKTOP_W - left - right)) room_h=$((DESKTOP_H - 24 - top - bottom)) first_size
+    first_size=$(screen_tool place fit $((room_w < 1440 ? room_w : 1440)) $((room_h < 1044 ? room_h : 1044)) | cut -d' ' -f3,4)
+    screen start fit
     read -r x y w h < <(place)
-    [ "$w $h" = "1440 696" ] ||
-        fail "first window is ${w}x$h beside a 24-pixel panel with a frame $top + $bottom high; expected 1440 x 696 (2 x 2)"
+    [ "$w $h" = "$first_size" ] ||
+        fail "first window is ${w}x$h beside a 24-pixel panel with a frame $top + $bottom high; expected $first_size"
     [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ $((x + w + right)) -le "$DESKTOP_W" ] &&
         [ $((y + h + bottom)) -le $((DESKTOP_H - 24)) ] ||
         fail "the first window's frame ($((x - left)),$((y - top)) to $((x + w + right)),$((y + h + bottom))) is not inside the usable area"
@@ -464,27 +583,39 @@ RC
     key alt+F8
     within "$STEP_TIMEOUT" "the window manager did not get Alt+F8" test -e "$marker"
     key F8
-    screen d_f8 2 2
+    screen d_f8 fit
     key F8 F1 1
-    screen d_typed1 2 2
+    screen d_typed1 fit
     # Alt+Tab goes to the other window and types nothing into the entry line.
     key alt+Tab
     within "$STEP_TIMEOUT" "Alt+Tab did not leave the window" sh -c "[ \"\$(xdotool getactivewindow)\" != $win ]"
     focus
     key 2
-    screen d_typed12 2 2
+    screen d_typed12 fit
 
-    # F11: full screen, fitted to the whole 1920 x 1080 display (2 x 3), and back again.
+    # F11: full screen, the picture fitted to the whole 1920 x 1080 display, and back again.
     key F11
-    within "$STEP_TIMEOUT" "F11 did not make the window full screen" \
-        sh -c "xwininfo -id $win | grep -q -E 'Width: $DESKTOP_W\$' && xwininfo -id $win | grep -q -E 'Height: $DESKTOP_H\$'"
-    screen d_typed12 2 3
-    [ "$last_size" = "$DESKTOP_W $DESKTOP_H" ] || fail "the full screen window is $last_size"
+    placed "0 0 $DESKTOP_W $DESKTOP_H" "F11 did not make the window full screen"
+    screen d_typed12 fit
     key F11
-    within "$STEP_TIMEOUT" "F11 again did not give back the window" \
-        sh -c "xwininfo -id $win | grep -q -E 'Width: 1440\$'"
-    screen d_typed12 2 2
-    [ "$last_size" = "1440 696" ] || fail "back from full screen the window is $last_size"
+    placed "$x $y $w $h" "F11 again did not give back the window"
+    screen d_typed12 fit
+    minimum_hint 720 522
+
+    # Maximised, to full screen and back: maximised again.
+    "$maximise" "$win" || fail "could not ask the window manager to maximise the window"
+    within "$STEP_TIMEOUT" "the window manager did not maximise the window" maximised
+    within "$STEP_TIMEOUT" "the maximised window did not grow" sh -c "[ \"\$(xwininfo -id $win | grep -E 'Width:')\" != '  Width: $w' ]"
+    screen d_typed12 fit
+    local big
+    big=$(place)
+    key F11
+    placed "0 0 $DESKTOP_W $DESKTOP_H" "F11 did not make the maximised window full screen"
+    screen d_typed12 fit
+    key F11
+    within "$STEP_TIMEOUT" "back from full screen the window is not maximised ($(xprop -id "$win" _NET_WM_STATE))" maximised
+    placed "$big" "back from full screen the window is not as it was maximised"
+    screen d_typed12 fit
 
     # F12: the screen as a picture in the pictures folder, the title saying where; twice.
     local pictures="$home/Bilder" first second title
@@ -513,24 +644,56 @@ RC
     ended "$STEP_TIMEOUT" "F10"
 
     # --- With the keyboard grab: Alt+F8 reaches the program, and Alt+Tab still types nothing.
+    # With whole pixels only, too: the first window is 2 x 2 there, as it always was.
     rm -f "$marker"
-    launch dummy --grab-keyboard
-    screen start 2 2
+    launch dummy --grab-keyboard --whole-pixels
+    screen start 2x2
+    [ "$last_size" = "1440 696" ] || fail "with --whole-pixels the first window is $last_size, not 1440 696 (2 x 2)"
     key alt+F8
-    screen d_f8 2 2
+    screen d_f8 2x2
     [ ! -e "$marker" ] || fail "with --grab-keyboard the window manager still got Alt+F8"
     key alt+F8 F1 1
-    screen d_typed1 2 2
+    screen d_typed1 2x2
     key alt+Tab
     sleep 0.5
     [ "$(xdotool getactivewindow)" = "$win" ] || fail "with --grab-keyboard Alt+Tab left the window"
     key 2
-    screen d_typed12 2 2
+    screen d_typed12 2x2
     key F10 Return
     ended "$STEP_TIMEOUT" "F10 with --grab-keyboard"
 
     echo "window among other windows: all screens match ($shot_count screenshots)"
 }
+
+# Whether the window manager has the window maximised both ways.
+maximised() {
+    local state
+    state=$(xprop -id "$win" _NET_WM_STATE)
+    [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+}
+
+# Asks the window manager to maximise a window both ways (_NET_WM_STATE), as its title bar's
+# button does; xdotool has no such command.
+readonly MAXIMISE_C='
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(NULL);
+    if (d == NULL || argc != 2) return 1;
+    XEvent e = {0};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = (Window)strtoul(argv[1], NULL, 0);
+    e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1; /* add */
+    e.xclient.data.l[1] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    e.xclient.data.l[2] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    e.xclient.data.l[3] = 2; /* as the user asked */
+    if (!XSendEvent(d, DefaultRootWindow(d), False,
+                    SubstructureRedirectMask | SubstructureNotifyMask, &e)) return 1;
+    XCloseDisplay(d);
+    return 0;
+}'
 
 # Sends a window the window manager's close request (WM_DELETE_WINDOW); there is no window
 # manager under Xvfb and xdotool has no such command.
@@ -638,6 +801,8 @@ KEYS
 !snap insert
 <Up>5
 !snap refused
+<Ctrl+Left><Del>A
+!snap edited
 KEYS
     # Among other windows (Alt+F8 and Alt+Tab are the desktop's, or nothing, or F8).
     cat >"$work/desktop.txt" <<'KEYS'
@@ -652,7 +817,8 @@ KEYS
     local helper
     printf '%s\n' "$CLOSE_WINDOW_C" >"$work/close_window.c"
     printf '%s\n' "$PANEL_C" >"$work/panel.c"
-    for helper in close_window panel; do
+    printf '%s\n' "$MAXIMISE_C" >"$work/maximise.c"
+    for helper in close_window panel maximise; do
         if ! cc -o "$work/$helper" "$work/$helper.c" -lX11 2>"$work/cc.err"; then
             echo "FAIL: cannot build the test's helper $helper:"
             cat "$work/cc.err"
@@ -672,7 +838,7 @@ KEYS
     done
     local name
     for name in start f8a f8b f9 shift_f8 ctrl_f8 alt_f8 f3 vented keys typed insert refused \
-        d_f8 d_typed1 d_typed12; do
+        edited d_f8 d_typed1 d_typed12; do
         pngtopnm "$work/ref/$name.png" >"$work/ref/$name.pnm" 2>/dev/null ||
             { echo "FAIL: cannot read the runner's $name.png"; exit 1; }
         screen_tool pnm "$work/ref/$name.pnm" "$work/ref/$name.screen"
@@ -699,8 +865,9 @@ KEYS
         fi
     done
     if cmp -s "$work/ref/typed.screen" "$work/ref/insert.screen" ||
-        cmp -s "$work/ref/insert.screen" "$work/ref/refused.screen"; then
-        echo "FAIL: the runner's entry line shows no change for Ins or for 5 after Up"
+        cmp -s "$work/ref/insert.screen" "$work/ref/refused.screen" ||
+        cmp -s "$work/ref/refused.screen" "$work/ref/edited.screen"; then
+        echo "FAIL: the runner's entry line shows no change for Ins, for 5 after Up, or for the edits"
         exit 1
     fi
     if [ "$(grep -c '^beep$' "$work/ref/second.out")" -ne 1 ]; then
@@ -713,11 +880,11 @@ KEYS
     # manager's properties) whenever its last client leaves for a moment.
     status=0
     timeout -k 5 120 xvfb-run -a -s "-screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp -noreset" \
-        bash "$0" --inside-bare "$tsbox" "$work" "$work/close_window" || status=$?
+        bash ${TSBOX_XVFB_TRACE:+-x} "$0" --inside-bare "$tsbox" "$work" "$work/close_window" || status=$?
     [ "$status" -ne 124 ] || echo "FAIL: the run under Xvfb took longer than 120s"
     if [ "$status" -eq 0 ]; then
         timeout -k 5 120 xvfb-run -a -s "-screen 0 ${DESKTOP_W}x${DESKTOP_H}x24 -nolisten tcp -noreset" \
-            bash "$0" --inside-desktop "$tsbox" "$work" "$work/panel" || status=$?
+            bash ${TSBOX_XVFB_TRACE:+-x} "$0" --inside-desktop "$tsbox" "$work" "$work/panel" "$work/maximise" || status=$?
         [ "$status" -ne 124 ] || echo "FAIL: the run among other windows took longer than 120s"
     fi
     if [ -n "${TSBOX_XVFB_KEEP:-}" ]; then

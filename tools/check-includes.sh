@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the direction of the #include lines: every folder of the program includes only itself
 # and the folders below it (console <- graph <- core <- design, construction <- core/program),
-# core/design_state.h is open to all, no part of the program includes a front end, and no front
-# end includes another (what they share is in console/frontend/, which includes only console/).
+# core/design_state.h and core/service_points.h are open to all, no part of the program includes
+# a front end, and no front end includes another (what they share is in console/frontend/, which
+# includes only console/).
 # Tests, benchmarks and the front ends themselves may include what they test or present.
 # Usage: tools/check-includes.sh [SOURCE_DIR]
 set -euo pipefail
@@ -43,7 +44,7 @@ while IFS= read -r file; do
         continue
     fi
     while IFS=: read -r line target; do
-        [ "$target" = core/design_state.h ] && continue
+        case "$target" in core/design_state.h | core/service_points.h) continue ;; esac
         case "$target" in core/program.h) [[ "$file" == core/program.* ]] || {
             echo "$file:$line: includes $target (only the front ends and tests start the program)"
             bad=1

@@ -1,5 +1,9 @@
 #include "console/frontend/printable.h"
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 namespace tsbox {
 
 namespace {
@@ -27,28 +31,83 @@ std::size_t shownCharacterLength(std::string_view s) {
     return 0;
 }
 
-} // namespace
-
-std::string printable(std::string_view text) {
+// Calls shown(piece) for each character of the text as printable shows it.
+template <typename Shown> void forEachShown(std::string_view text, Shown shown) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
+            shown(text.substr(i, 1));
             ++i;
         } else if (const std::size_t n = c >= 0x80 ? shownCharacterLength(text.substr(i)) : 0) {
-            out += text.substr(i, n);
+            shown(text.substr(i, n));
             i += n;
         } else {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            const char escape[] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+            shown(std::string_view(escape, sizeof escape));
             ++i;
         }
     }
+}
+
+} // namespace
+
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    forEachShown(text, [&](std::string_view piece) { out += piece; });
     return out;
+}
+
+std::string printableShortened(std::string_view text, std::size_t most, std::string_view mark) {
+    std::vector<std::string> pieces;
+    forEachShown(text, [&](std::string_view piece) { pieces.emplace_back(piece); });
+    if (pieces.size() <= most) {
+        std::string out;
+        for (const std::string& piece : pieces) out += piece;
+        return out;
+    }
+    const std::size_t kept = most > 0 ? most - 1 : 0; // one character for the mark
+    const std::size_t tail = kept / 2;
+    const std::size_t head = kept - tail;
+    std::string out;
+    for (std::size_t i = 0; i < head; ++i) out += pieces[i];
+    out += mark;
+    for (std::size_t i = pieces.size() - tail; i < pieces.size(); ++i) out += pieces[i];
+    return out;
+}
+
+std::string asciiOnly(std::string_view shown) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(shown.size());
+    for (const char ch : shown) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    return out;
+}
+
+bool localeIsUtf8(const std::function<const char*(const char*)>& env) {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = env(name);
+        if (value == nullptr || *value == '\0') continue;
+        // language_TERRITORY.codeset@modifier: only the codeset counts, in any case, with or
+        // without its dash.
+        std::string_view locale(value);
+        const std::size_t dot = locale.find('.');
+        if (dot == std::string_view::npos) return false;
+        std::string codeset(locale.substr(dot + 1, locale.find('@', dot) - dot - 1));
+        std::erase(codeset, '-');
+        std::transform(codeset.begin(), codeset.end(), codeset.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return codeset == "utf8";
+    }
+    return false;
 }
 
 } // namespace tsbox

@@ -36,5 +36,66 @@ TEST(Printable, ControlBytesAndBrokenUtf8AreEscapedLettersAreNot) {
     }
 }
 
+TEST(Printable, AsciiOnlyEscapesEveryByteBeyondAsciiAndNothingElse) {
+    EXPECT_EQ(asciiOnly(printable("caf\xc3\xa9 \xe2\x80\xa6 \x1b~")),
+              "caf\\xc3\\xa9 \\xe2\\x80\\xa6 \\x1b~");
+    EXPECT_EQ(asciiOnly("plain ASCII, \\x41 kept"), "plain ASCII, \\x41 kept");
+}
+
+TEST(Printable, TheLocaleIsUtf8AsTheFirstVariableSetNamesIt) {
+    struct Case {
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "C.UTF-8", true},
+        {nullptr, nullptr, "de_DE.utf8@euro", true},
+        {"", "", "en_GB.UTF-8", true},        // empty counts as unset
+        {"C", nullptr, "en_GB.UTF-8", false}, // LC_ALL before LANG
+        {nullptr, "C.UTF-8", "POSIX", true},  // LC_CTYPE before LANG
+        {nullptr, nullptr, "en_US.ISO-8859-1", false},
+        {nullptr, nullptr, "C", false},
+        {nullptr, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const auto env = [&](const char* name) -> const char* {
+            const std::string n(name);
+            return n == "LC_ALL"     ? c.lcAll
+                   : n == "LC_CTYPE" ? c.lcCtype
+                   : n == "LANG"     ? c.lang
+                                     : nullptr;
+        };
+        EXPECT_EQ(localeIsUtf8(env), c.utf8)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
+}
+
+TEST(Printable, ALongTextIsShortenedInTheMiddleNeverInAnEscape) {
+    struct Case {
+        std::string text;
+        std::size_t most;
+        std::string shown;
+    };
+    const std::string path = "/home/u/" + std::string(5000, 'p') + "/end";
+    const Case cases[] = {
+        {"short enough", 12, "short enough"},
+        {"one too many", 11, "one t\u2026 many"},
+        {"0123456789", 5, "01\u202689"},
+        {"ab\x1b\x07"
+         "cdef\x1b",
+         6, "ab\\x1b\u2026f\\x1b"}, // escapes count as one, stay whole
+        {"caf\xc3\xa9\xc3\xa9\xc3\xa9s", 5, "ca\u2026\xc3\xa9s"}, // so do letters of two bytes
+        {path, 40, path.substr(0, 20) + "\u2026" + std::string(15, 'p') + "/end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(printableShortened(c.text, c.most), c.shown);
+    }
+    EXPECT_EQ(printableShortened("0123456789", 5, "~"), "01~89");
+}
+
 } // namespace
 } // namespace tsbox

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/frontend/command_line.h"
 
 namespace tsbox {
 
@@ -15,11 +16,15 @@ void HeadlessPresentation::waitForInput(Console& console) {
             next_.page() == KeyScript::kVisiblePage ? console.visiblePage() : next_.page();
         name.assign(next_.name());
         next_.next();
-        sink_(name, console.page(page));
+        try {
+            sink_(name, console.page(page));
+        } catch (const OutputError& error) {
+            throw EndRun::failed(kUsageStatus, error.what());
+        }
     }
     if (next_.atEnd()) {
         err_ << "end of script\n" << std::flush;
-        throw EndRun{0};
+        throw EndRun::finished();
     }
     const auto keys = next_.keys();
     next_.next();
@@ -31,8 +36,9 @@ void HeadlessPresentation::beep() {
     out_ << "beep\n" << std::flush;
     if (!out_) {
         const int error = errno;
-        throw OutputError(std::string("cannot write standard output") +
-                          (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+        throw EndRun::failed(kUsageStatus,
+                             std::string("cannot write standard output") +
+                                 (error != 0 ? std::string(": ") + std::strerror(error) : ""));
     }
 }
 

@@ -23,7 +23,8 @@ class OutputError : public std::runtime_error {
 
 class HeadlessPresentation : public Presentation {
   public:
-    // Receives each snapshot: its name and the page it shows. May throw OutputError.
+    // Receives each snapshot: its name and the page it shows. May throw OutputError, which ends
+    // the run as failed, with the status of a bad output directory.
     using SnapshotSink = std::function<void(const std::string& name, const Page& page)>;
 
     HeadlessPresentation(KeyScript script, SnapshotSink sink, std::ostream& out, std::ostream& err)
@@ -33,7 +34,7 @@ class HeadlessPresentation : public Presentation {
 
     void waitForInput(Console& console) override;
     void pollInput(Console&) override {}
-    // Throws OutputError when the line cannot be written.
+    // Ends the run as failed when the line cannot be written.
     void beep() override;
 
     std::size_t waits() const { return waits_; }

@@ -29,16 +29,16 @@ extern "C" void tsbox_node_read_as_stream(int fd);
 namespace {
 
 using tsbox::kUsageStatus;
-constexpr int kFaultStatus = 70;
 
 const tsbox::CommandLineSyntax kSyntax{
     "tsbox-script",
-    "Usage: tsbox-script SCRIPT OUTDIR\n"
+    "Usage: tsbox-script [--] SCRIPT OUTDIR\n"
     "Runs the enclosure designer without a window: types the keys of the key script SCRIPT\n"
     "(- for standard input) and writes the snapshots it asks for into OUTDIR.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "  --          end of the options: a SCRIPT or OUTDIR beginning with - follows\n"
     "\n"
     "Exit status: 0 when the script runs out or at F10, 130 after Ctrl+C in an entry line,\n"
     "2 for a bad script or output directory, 70 for an internal fault. See tsbox-script(1).\n",
@@ -103,6 +103,8 @@ int runScript(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(tsbox::systemPath(outDir), ec);
+    // What is in the way is no directory, whichever way the library words it.
+    if (ec == std::errc::file_exists) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec || !std::filesystem::is_directory(tsbox::systemPath(outDir))) {
         report("tsbox-script: cannot create output directory " + outDir +
                (ec ? ": " + ec.message() : std::string()));
@@ -118,8 +120,7 @@ int runScript(int argc, char** argv) {
                 directory.writeSnapshot(name, page);
             },
             std::cout, std::cerr);
-        tsbox::Console console(presentation);
-        return tsbox::runProgram(console);
+        return tsbox::runGuarded(presentation, "tsbox-script", report);
     } catch (const tsbox::OutputError& error) {
         report(std::string("tsbox-script: ") + error.what());
         return kUsageStatus;
@@ -132,14 +133,7 @@ int main(int argc, char** argv) {
     tsbox::RunnerProcess process(argc, argv);
     try {
         return runScript(process.argc(), process.argv());
-    } catch (const std::bad_alloc&) {
-        report("tsbox-script: out of memory");
-    } catch (const tsbox::ConsoleFault& fault) {
-        report(std::string("tsbox-script: internal fault: ") + fault.what());
-    } catch (const std::exception& e) {
-        report(std::string("tsbox-script: internal fault: ") + e.what());
     } catch (...) {
-        report("tsbox-script: internal fault");
+        return tsbox::faultEnd("tsbox-script", report);
     }
-    return kFaultStatus;
 }

@@ -1,17 +1,14 @@
 #pragma once
-// The page's keyboard: what a browser's keydown event means to the program. A pure mapping, so
-// it is tested natively; the page hands it the event's key and code strings and its modifiers.
-// Mirrors the window: characters as typed (the user's layout decides them), the editing keys, F1
-// to F12 with Shift, Ctrl or Alt, the keypad (its digits are cursor keys when Num Lock is off, or
-// with Ctrl); F11 and F12 alone are the page's own commands and never reach the program.
-#include <optional>
+// The page's keyboard: a browser's keydown event as a neutral key event, for the keyboard rules
+// that every front end shares (console/frontend/key_rules.h). A flat table, so it is tested
+// natively; the page hands it the event's key and code strings, its modifiers and its repeat.
 #include <string_view>
 
-#include "console/keys.h"
+#include "console/frontend/key_rules.h"
 
 namespace tsbox {
 
-// The parts of a KeyboardEvent the mapping reads.
+// The parts of a KeyboardEvent the table reads.
 struct BrowserKey {
     std::string_view key;  // KeyboardEvent.key: "a", "Enter", "F1", "ArrowLeft", "Home", ...
     std::string_view code; // KeyboardEvent.code: the physical key, "KeyA", "Numpad7", ...
@@ -19,22 +16,12 @@ struct BrowserKey {
     bool ctrl = false;
     bool alt = false;
     bool meta = false;
+    bool repeat = false;
 };
 
-struct PageKey {
-    enum class Kind {
-        kNotTaken,   // left to the browser (its shortcuts, keys the program has no use for)
-        kKeystroke,  // a keystroke for the program
-        kFullScreen, // the screen full screen, or back
-        kSaveScreen, // the screen saved as a picture
-    };
-    Kind kind = Kind::kNotTaken;
-    Key key{};
-
-    bool taken() const { return kind != Kind::kNotTaken; }
-    friend bool operator==(const PageKey&, const PageKey&) = default;
-};
-
-PageKey mapBrowserKey(const BrowserKey& event);
+// The key by its name, the keypad by its code (the browser names a keypad key by what it does:
+// "Home" for the keypad's 7 with Num Lock off); the character is the key's name when that is one
+// character. A browser reports AltGr as Ctrl and Alt on Windows; the rules count them so.
+KeyEvent browserKeyEvent(const BrowserKey& event);
 
 } // namespace tsbox

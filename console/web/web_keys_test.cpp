@@ -1,42 +1,45 @@
-// The page's keyboard mapping: browser keydown events to the program's keystrokes and the page's
-// two commands.
+// The page's flat table, browser keydown events to neutral key events, read through the shared
+// keyboard rules: the page's keystrokes, its commands and what it leaves to the browser.
 #include "console/web/web_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tsbox {
 namespace {
 
-enum Mods { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8 };
+enum Mods { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8, kRepeat = 16 };
 
 struct Case {
     const char* key;
     const char* code;
     int mods;
-    PageKey expected;
+    KeyMeaning expected;
 };
 
-PageKey ch(std::uint8_t c) {
-    return PageKey{PageKey::Kind::kKeystroke, Key::character(c)};
+KeyMeaning ch(std::uint8_t c) {
+    return KeyMeaning::keystroke(Key::character(c));
 }
-PageKey ext(std::uint8_t s) {
-    return PageKey{PageKey::Kind::kKeystroke, Key::extended(s)};
+KeyMeaning ext(std::uint8_t s) {
+    return KeyMeaning::keystroke(Key::extended(s));
 }
-const PageKey kNo{};
-const PageKey kFull{PageKey::Kind::kFullScreen, {}};
-const PageKey kSave{PageKey::Kind::kSaveScreen, {}};
+const KeyMeaning kNo = KeyMeaning::leftToSystem();
+const KeyMeaning kFull = KeyMeaning::of(FrontEndCommand::kFullScreen);
+const KeyMeaning kSave = KeyMeaning::of(FrontEndCommand::kSaveScreen);
 
-std::string describe(const PageKey& k) {
+std::string describe(const KeyMeaning& k) {
     switch (k.kind) {
-    case PageKey::Kind::kNotTaken:
+    case KeyMeaning::Kind::kLeftToSystem:
         return "not taken";
-    case PageKey::Kind::kFullScreen:
-        return "full screen";
-    case PageKey::Kind::kSaveScreen:
-        return "save screen";
-    case PageKey::Kind::kKeystroke:
+    case KeyMeaning::Kind::kNothing:
+        return "taken, nothing";
+    case KeyMeaning::Kind::kTypesText:
+        return "text follows";
+    case KeyMeaning::Kind::kCommand:
+        return "command " + std::to_string(static_cast<int>(k.command));
+    case KeyMeaning::Kind::kKeystroke:
         break;
     }
     return k.key.isExtended() ? "scan " + std::to_string(k.key.scan)
@@ -50,8 +53,9 @@ void expectMapped(const std::vector<Case>& cases) {
                            (c.mods & kShift) != 0,
                            (c.mods & kCtrl) != 0,
                            (c.mods & kAlt) != 0,
-                           (c.mods & kMeta) != 0};
-        const PageKey got = mapBrowserKey(e);
+                           (c.mods & kMeta) != 0,
+                           (c.mods & kRepeat) != 0};
+        const KeyMeaning got = meaningOf(browserKeyEvent(e));
         EXPECT_EQ(got, c.expected)
             << "key \"" << c.key << "\" code \"" << c.code << "\" mods " << c.mods << ": "
             << describe(got) << ", expected " << describe(c.expected);
@@ -137,9 +141,6 @@ TEST(BrowserKeys, FunctionKeysWithTheirModifiers) {
         {"F5", "F5", kAlt, ext(scan::kAltF1 + 4)},
         {"F10", "F10", kCtrl | kShift, ext(scan::kCtrlF1 + 9)}, // Alt, then Ctrl, then Shift
         {"F3", "F3", kAlt | kCtrl, ext(scan::kAltF1 + 2)},
-        {"F11", "F11", kShift, ext(scan::kShiftF11)},
-        {"F12", "F12", kCtrl, ext(scan::kCtrlF12)},
-        {"F12", "F12", kAlt, ext(scan::kAltF12)},
         {"F1", "F1", kMeta, kNo},
         {"F13", "F13", kNone, kNo},
         {"F0", "", kNone, kNo},
@@ -153,6 +154,14 @@ TEST(BrowserKeys, TheTwoPageCommands) {
         {"F11", "F11", kNone, kFull},
         {"F12", "F12", kNone, kSave},
         {"PrintScreen", "PrintScreen", kNone, kSave},
+        // With Shift, Ctrl or Alt too, as in the window: F11 and F12 never reach the program.
+        {"F11", "F11", kShift, kFull},
+        {"F12", "F12", kCtrl, kSave},
+        {"F12", "F12", kAlt, kSave},
+        // Held down, they act once; the browser still does not get them.
+        {"F11", "F11", kRepeat, KeyMeaning::nothing()},
+        {"F12", "F12", kRepeat, KeyMeaning::nothing()},
+        {"F1", "F1", kRepeat, ext(scan::kF1)},
     });
 }
 

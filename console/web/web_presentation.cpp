@@ -4,9 +4,11 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <string>
 
 #include "console/console.h"
 #include "console/frontend/scale.h"
+#include "console/frontend/snapshot.h"
 #include "console/page.h"
 
 namespace tsbox {
@@ -16,9 +18,12 @@ namespace {
 // Lit pixels glow amber on black, as in the window.
 constexpr std::uint8_t kLit[4] = {0xFF, 0xB0, 0x00, 0xFF}; // RGBA
 constexpr std::uint8_t kDark[4] = {0x00, 0x00, 0x00, 0xFF};
+// The same as 32-bit pixels of a canvas's RGBA bytes (little-endian).
+constexpr std::uint32_t kLitDevice = 0xFF00B0FF;
+constexpr std::uint32_t kDarkDevice = 0xFF000000;
 
 constexpr const char* kCanvas = "#screen";
-constexpr const char* kStage = "#stage";
+constexpr const char* kRoom = "#room"; // the room the picture is fitted into
 
 // clang-format off
 // The page's side (console/web/page.js).
@@ -29,18 +34,26 @@ EM_JS(void, jsKeyTaken, (), { TsboxPage.keyTaken(); });
 EM_JS(double, jsSliceMs, (), { return TsboxPage.sliceMs; });
 EM_JS(void, jsPresent, (const std::uint8_t* rgba, int width, int height),
       { TsboxPage.present(rgba, width, height); });
+EM_JS(void, jsShowText, (const char* text, int length),
+      { TsboxPage.showText(UTF8ToString(text, length)); });
 EM_JS(void, jsBeep, (), { TsboxPage.beep(); });
+EM_JS(void, jsFitted, (int smaller, int width, int height),
+      { TsboxPage.fitted(smaller, width, height); });
+EM_JS(void, jsPresentSmaller, (const std::uint32_t* rgba, int width, int height),
+      { TsboxPage.presentSmaller(rgba, width, height); });
+EM_JS(int, jsWholePixels, (), { return TsboxPage.wholePixels() ? 1 : 0; });
 EM_JS(void, jsRunEnded, (int status), { TsboxPage.runEnded(status); });
 EM_JS(void, jsRequestNewRun, (), { TsboxPage.requestNewRun(); });
 EM_JS(void, jsToggleFullScreen, (), { TsboxPage.toggleFullScreen(); });
 EM_JS(void, jsSaveScreen, (), { TsboxPage.saveScreen(); });
+EM_JS(void, jsLeaveFocus, (), { TsboxPage.leaveScreen(); });
 // clang-format on
 
 WebPresentation* thePage = nullptr;
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
-    const BrowserKey event{e->key,          e->code,        e->shiftKey != 0,
-                           e->ctrlKey != 0, e->altKey != 0, e->metaKey != 0};
+    const BrowserKey event{e->key,         e->code,         e->shiftKey != 0, e->ctrlKey != 0,
+                           e->altKey != 0, e->metaKey != 0, e->repeat != 0};
     return static_cast<WebPresentation*>(self)->keyDown(event) ? EM_TRUE : EM_FALSE;
 }
 
@@ -58,6 +71,11 @@ EM_BOOL onFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void* se
 
 WebPresentation::WebPresentation() : rgba_(Page::kWidth * Page::kHeight * 4) {
     thePage = this;
+    // Ctrl+M leaves the screen for the rest of the page: the program has no use for it, and
+    // browsers let a page have it (Tab is an entry-line key, the program's).
+    KeyModifiers ctrl;
+    ctrl.ctrl = true;
+    keyRules_.leaveFocus = KeyChord{NeutralKey::kTyping, ctrl, U'm'};
     emscripten_set_keydown_callback(kCanvas, this, EM_TRUE, onKeyDown);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
@@ -67,35 +85,57 @@ WebPresentation::WebPresentation() : rgba_(Page::kWidth * Page::kHeight * 4) {
     resumedAt_ = emscripten_get_now();
 }
 
-void WebPresentation::attach(Console* console) {
-    console_ = console;
+void WebPresentation::consoleOpened(Console& console) {
+    console_ = &console;
     shownAnything_ = false;
+}
+
+void WebPresentation::consoleClosed() {
+    console_ = nullptr;
 }
 
 void WebPresentation::fit() {
     double width = 0.0;
     double height = 0.0;
-    emscripten_get_element_css_size(kStage, &width, &height);
+    emscripten_get_element_css_size(kRoom, &width, &height);
     const double ratio = emscripten_get_device_pixel_ratio();
-    // Counted in device pixels, so that each screen pixel is a whole block of them.
-    const ScaleFactors f = fitScale(static_cast<int>(std::floor(width * ratio)),
-                                    static_cast<int>(std::floor(height * ratio)));
-    emscripten_set_element_css_size(kCanvas, Page::kWidth * f.x / ratio,
-                                    Page::kHeight * f.y / ratio);
+    // Counted in device pixels, the display's real ones.
+    const DeviceRect picture = fitPicture(
+        static_cast<int>(std::floor(width * ratio)), static_cast<int>(std::floor(height * ratio)),
+        jsWholePixels() != 0 ? ScaleRule::kWholePixels : ScaleRule::kFit);
+    emscripten_set_element_css_size(kCanvas, picture.width / ratio, picture.height / ratio);
+    // Fewer device pixels than screen pixels across: the picture is drawn at its device size,
+    // averaged (a thin line fades rather than vanishing), over the screen's canvas.
+    const bool smaller = picture.width < Page::kWidth && !picture.empty();
+    smaller_ = smaller ? DeviceRect{0, 0, picture.width, picture.height} : DeviceRect{};
+    smallerPixels_.assign(smaller ? static_cast<std::size_t>(picture.width) * picture.height : 0,
+                          kDarkDevice);
+    jsFitted(smaller ? 1 : 0, picture.width, picture.height);
+    if (smaller && console_ != nullptr) presentSmaller(*console_);
 }
 
 bool WebPresentation::keyDown(const BrowserKey& event) {
-    const PageKey k = mapBrowserKey(event);
+    const KeyMeaning k = meaningOf(browserKeyEvent(event), keyRules_);
     switch (k.kind) {
-    case PageKey::Kind::kNotTaken:
+    case KeyMeaning::Kind::kLeftToSystem:
         return false;
-    case PageKey::Kind::kFullScreen:
-        toggleFullScreen();
+    case KeyMeaning::Kind::kNothing:
+    case KeyMeaning::Kind::kTypesText: // never: the browser tells the character with the key
         return true;
-    case PageKey::Kind::kSaveScreen:
-        saveScreen();
+    case KeyMeaning::Kind::kCommand:
+        switch (k.command) {
+        case FrontEndCommand::kFullScreen:
+            toggleFullScreen();
+            break;
+        case FrontEndCommand::kSaveScreen:
+            saveScreen();
+            break;
+        case FrontEndCommand::kLeaveFocus:
+            jsLeaveFocus(); // the keyboard goes to the rest of the page
+            break;
+        }
         return true;
-    case PageKey::Kind::kKeystroke:
+    case KeyMeaning::Kind::kKeystroke:
         break;
     }
     if (console_ == nullptr) {
@@ -116,6 +156,7 @@ bool WebPresentation::keyDown(const BrowserKey& event) {
 
 void WebPresentation::waitForInput(Console& console) {
     present(console);
+    showText(console);
     fed_ = false;
     // The wait resumes (in a later turn of the browser's loop) once a keystroke came in; every
     // keystroke of one burst of events is in the type-ahead by then.
@@ -126,6 +167,7 @@ void WebPresentation::waitForInput(Console& console) {
 void WebPresentation::pollInput(Console& console) {
     if (emscripten_get_now() - resumedAt_ < sliceMs_) return;
     present(console);
+    showText(console);
     // Events that came meanwhile (keys among them) are taken in while the program is away.
     jsYield();
     resumedAt_ = emscripten_get_now();
@@ -136,6 +178,7 @@ void WebPresentation::beep() {
 }
 
 void WebPresentation::runEnded(int status) {
+    shownText_.clear();
     jsRunEnded(status);
 }
 
@@ -149,7 +192,10 @@ void WebPresentation::toggleFullScreen() {
 }
 
 void WebPresentation::saveScreen() {
-    if (console_ != nullptr) present(*console_);
+    if (console_ != nullptr) {
+        present(*console_);
+        showText(*console_);
+    }
     jsSaveScreen();
 }
 
@@ -170,9 +216,25 @@ void WebPresentation::present(const Console& console) {
         out[3] = colour[3];
     }
     jsPresent(rgba_.data(), Page::kWidth, Page::kHeight);
+    if (!smaller_.empty()) presentSmaller(console);
     shownAnything_ = true;
     shownVersion_ = console.visibleVersion();
     shownPage_ = console.visiblePage();
+}
+
+void WebPresentation::presentSmaller(const Console& console) {
+    const PixelBuffer target{smallerPixels_.data(), smaller_.width, smaller_.height,
+                             smaller_.width};
+    scalePage(console.page(console.visiblePage()), smaller_, target,
+              DeviceColours{kDarkDevice, kLitDevice});
+    jsPresentSmaller(smallerPixels_.data(), smaller_.width, smaller_.height);
+}
+
+void WebPresentation::showText(const Console& console) {
+    std::string text = pageText(console.page(console.visiblePage()));
+    if (text == shownText_) return;
+    shownText_ = std::move(text);
+    jsShowText(shownText_.data(), static_cast<int>(shownText_.size()));
 }
 
 } // namespace tsbox

@@ -1,14 +1,16 @@
 #pragma once
 // The page: shows the Console's visible page on the canvas "#screen", amber on black like the
 // window, scaled crisply by the window's rule and fitted again when the page changes size; takes
-// keystrokes from the canvas's keydown events (mapped by web_keys); sounds the beep through the
-// page. The program's wait for a key yields to the browser until a key comes (nothing runs in
-// the meantime), and a busy program yields at least every few milliseconds, so the page stays
-// alive and the user watches a curve grow. F11 and F12 are the page's own: full screen, and the
-// screen saved as a picture.
+// keystrokes from the canvas's keydown events (read by the shared keyboard rules); sounds the beep
+// through the page. The program's wait for a key yields to the browser until a key comes (nothing
+// runs in the meantime), and a busy program yields at least every few milliseconds, so the page
+// stays alive and the user watches a curve grow. F11 and F12 are the page's own: full screen, and
+// the screen saved as a picture.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "console/frontend/scale.h"
 #include "console/presentation.h"
 #include "console/web/web_keys.h"
 
@@ -23,8 +25,9 @@ class WebPresentation : public Presentation {
     WebPresentation(const WebPresentation&) = delete;
     WebPresentation& operator=(const WebPresentation&) = delete;
 
-    // The Console of the run going on, or none between runs.
-    void attach(Console* console);
+    // The Console of the run going on; none between runs.
+    void consoleOpened(Console& console) override;
+    void consoleClosed() override;
 
     void waitForInput(Console& console) override;
     void pollInput(Console& console) override;
@@ -47,7 +50,13 @@ class WebPresentation : public Presentation {
   private:
     bool pageChanged(const Console& console) const;
     void present(const Console& console);
+    // Draws the picture at its device size, averaged, while it is smaller than the screen.
+    void presentSmaller(const Console& console);
+    // Gives the page the visible page's text grid (25 lines of 80 characters) when it changed.
+    void showText(const Console& console);
 
+    // The shared keyboard rules, with the page's choices.
+    KeyRuleOptions keyRules_;
     Console* console_ = nullptr;
     bool fed_ = false;       // a keystroke arrived since the wait began
     double resumedAt_ = 0.0; // when the program last got the processor back, in ms
@@ -58,6 +67,9 @@ class WebPresentation : public Presentation {
     bool shownAnything_ = false;
     std::uint64_t shownVersion_ = 0;
     int shownPage_ = -1;
+    std::string shownText_;
+    DeviceRect smaller_;                       // the picture's size while smaller, else empty
+    std::vector<std::uint32_t> smallerPixels_; // and its pixels
 };
 
 } // namespace tsbox

@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <optional>
+#include <pthread.h>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -51,15 +55,44 @@ std::optional<std::string> userDirValue(std::string_view text, const fs::path& h
     return std::nullopt;
 }
 
+// What user-dirs.dirs may hold at most: a few lines. Only that much of it is read.
+constexpr std::size_t kUserDirsLimit = 64 * 1024;
+
+// The file's text, if it is a regular file: at most kUserDirsLimit bytes of it, read without
+// waiting (a FIFO, a device or a link to one is as if there were no file).
+std::optional<std::string> readUserDirs(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) { // still the file looked at
+        text.emplace(kUserDirsLimit, '\0');
+        std::size_t have = 0;
+        while (have < text->size()) {
+            const ssize_t n = ::read(fd, text->data() + have, text->size() - have);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            have += static_cast<std::size_t>(n);
+        }
+        text->resize(have);
+    }
+    ::close(fd);
+    return text;
+}
+
 // The last XDG_PICTURES_DIR assignment in the file, if any.
 std::optional<std::string> picturesFromUserDirs(const fs::path& file, const fs::path& home) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
+    const std::optional<std::string> text = readUserDirs(file);
+    if (!text) return std::nullopt;
     std::optional<std::string> found;
-    std::string line;
     constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
-    while (std::getline(in, line)) {
-        std::string_view rest = line;
+    std::string_view lines = *text;
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        if (end == std::string_view::npos && text->size() == kUserDirsLimit) break; // cut off
+        std::string_view rest = lines.substr(0, end);
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
             rest.remove_prefix(1);
         if (!rest.starts_with(kKey)) continue;
@@ -112,6 +145,146 @@ std::string pictureName(const std::tm& localTime, int n) {
     return name;
 }
 
+namespace {
+
+// The picture being written, for the signal handler to remove: the folder (a file descriptor)
+// and the temporary name. Only changed while the signals wait.
+constexpr std::size_t kTempNameSize = 24; // ".tsbox-XXXXXXXX.tmp"
+struct Temporary {
+    volatile std::sig_atomic_t dir = -1;
+    char name[kTempNameSize] = {};
+    volatile std::sig_atomic_t live = 0;
+};
+Temporary temporary;
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void removePictureAndEnd(int signal) {
+    if (temporary.live) ::unlinkat(temporary.dir, temporary.name, 0);
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(signal, &plain, nullptr);
+    ::raise(signal); // delivered, with its usual ending, as the handler returns
+}
+
+using SignalHold = EndingSignalsHeld;
+
+void makeTemporaryName(char (&name)[kTempNameSize]) {
+    static std::mt19937_64 random = [] {
+        std::seed_seq seed{static_cast<unsigned>(::getpid()),
+                           static_cast<unsigned>(std::time(nullptr)),
+                           static_cast<unsigned>(std::random_device{}())};
+        return std::mt19937_64(seed);
+    }();
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    char letters[9];
+    for (int i = 0; i < 8; ++i) letters[i] = kLetters[random() % (sizeof kLetters - 1)];
+    letters[8] = '\0';
+    std::snprintf(name, kTempNameSize, ".tsbox-%s.tmp", letters);
+}
+
+// Puts the file from under its temporary name under name, only if nothing is there: 0, or the
+// errno (EEXIST when the name is taken).
+int putInPlace(int dir, const char* from, const char* name) {
+    if (::renameat2(dir, from, dir, name, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    // The file system cannot rename without replacing: a second name, then the first goes.
+    if (::linkat(dir, from, dir, name, 0) != 0) return errno;
+    ::unlinkat(dir, from, 0);
+    return 0;
+}
+
+} // namespace
+
+EndingSignalsHeld::EndingSignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kEndingSignals) sigaddset(&set, s);
+    pthread_sigmask(SIG_BLOCK, &set, &saved_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+}
+
+NewPicture::NewPicture(const fs::path& folder) {
+    dir_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_ < 0) {
+        error_ = errno;
+        return;
+    }
+    SignalHold hold;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        makeTemporaryName(temporary.name);
+        fd_ = ::openat(dir_, temporary.name,
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            temporary.dir = dir_;
+            temporary.live = 1;
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    error_ = errno;
+}
+
+NewPicture::~NewPicture() {
+    if (fd_ >= 0) ::close(fd_);
+    if (temporary.live && temporary.dir == dir_) {
+        SignalHold hold;
+        ::unlinkat(dir_, temporary.name, 0);
+        temporary.live = 0;
+    }
+    if (dir_ >= 0) ::close(dir_);
+}
+
+void NewPicture::write(const void* data, std::size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (error_ == 0 && size > 0) {
+        const ssize_t n = ::write(fd_, at, size);
+        if (n > 0) {
+            at += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            error_ = ENOSPC;
+        } else if (errno != EINTR) {
+            error_ = errno; // EFBIG beyond the file size limit, as SIGXFSZ is ignored
+        }
+    }
+}
+
+std::variant<std::string, int> NewPicture::finish(const std::function<std::string(int)>& name,
+                                                  int most) {
+    if (error_ == 0 && fd_ >= 0 && ::close(fd_) != 0) error_ = errno;
+    fd_ = -1;
+    if (error_ != 0) return error_;
+    SignalHold hold;
+    for (int n = 1; n <= most; ++n) {
+        const std::string candidate = name(n);
+        const int error = putInPlace(dir_, temporary.name, candidate.c_str());
+        if (error == EEXIST) continue;
+        if (error != 0) return error;
+        temporary.live = 0;
+        return candidate;
+    }
+    return EEXIST;
+}
+
+void endOnSignalsRemovingPictures() {
+    // A picture beyond the file size limit fails with EFBIG, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (int s : kEndingSignals) {
+        struct sigaction old {};
+        if (::sigaction(s, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+        struct sigaction handler {};
+        handler.sa_handler = removePictureAndEnd;
+        sigemptyset(&handler.sa_mask);
+        for (int other : kEndingSignals) sigaddset(&handler.sa_mask, other);
+        ::sigaction(s, &handler, nullptr);
+    }
+}
+
 std::variant<PictureSaved, PictureNotSaved>
 saveScreenPicture(const Page& page, const fs::path& folder, std::time_t moment) {
     if (folder.empty()) return PictureNotSaved{"no home folder"};
@@ -128,34 +301,21 @@ saveScreenPicture(const Page& page, const fs::path& folder, std::time_t moment) 
     } catch (const std::bad_alloc&) {
         return PictureNotSaved{"out of memory"};
     }
-    // Made only where no file of the name is: a picture taken before is never written over.
-    constexpr int kMostInOneSecond = 9999;
-    for (int n = 1; n <= kMostInOneSecond; ++n) {
-        const fs::path path = folder / pictureName(local, n);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            return PictureNotSaved{"cannot write in " + folder.string() + ": " + errorText(errno)};
-        }
-        int error = 0;
-        for (std::size_t done = 0; done < png.size() && error == 0;) {
-            const ssize_t written = ::write(fd, png.data() + done, png.size() - done);
-            if (written > 0) {
-                done += static_cast<std::size_t>(written);
-            } else if (written == 0) {
-                error = ENOSPC;
-            } else if (errno != EINTR) {
-                error = errno;
-            }
-        }
-        if (::close(fd) != 0 && error == 0) error = errno;
-        if (error != 0) {
-            ::unlink(path.c_str()); // no half-written picture is left behind
-            return PictureNotSaved{"cannot write " + path.string() + ": " + errorText(error)};
-        }
-        return PictureSaved{path};
+    // Written whole under a temporary name, then given the first free name for the moment: a
+    // picture taken before is never written over, and none is ever seen half-written.
+    NewPicture file(folder);
+    if (file.error() != 0) {
+        return PictureNotSaved{"cannot write in " + folder.string() + ": " +
+                               errorText(file.error())};
     }
-    return PictureNotSaved{"too many pictures in one second"};
+    file.write(png.data(), png.size());
+    constexpr int kMostInOneSecond = 9999;
+    const auto named = file.finish([&](int n) { return pictureName(local, n); }, kMostInOneSecond);
+    if (const auto* name = std::get_if<std::string>(&named)) return PictureSaved{folder / *name};
+    const int error = std::get<int>(named);
+    if (error == EEXIST) return PictureNotSaved{"too many pictures in one second"};
+    return PictureNotSaved{"cannot write " + (folder / pictureName(local, 1)).string() + ": " +
+                           errorText(error)};
 }
 
 std::string displayPath(const fs::path& path, const fs::path& home) {

@@ -2,6 +2,7 @@
 // F12 in the window: the visible screen saved as a 720 x 348 PNG in the window's colours, in the
 // user's pictures folder, under a name made from the moment (tsbox-YYYYMMDD-HHMMSS.png, then
 // ...-2.png and on within the same second). A file already there is never written over.
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -38,9 +39,53 @@ struct PictureNotSaved {
     std::string reason;
 };
 
-// Saves the page's pixels into folder (made if missing) under the first free name for the moment.
+// Saves the page's pixels into folder (made if missing) under the first free name for the moment,
+// as a NewPicture: nothing in the folder is written over, and no picture is left half-written.
 std::variant<PictureSaved, PictureNotSaved>
 saveScreenPicture(const Page& page, const std::filesystem::path& folder, std::time_t moment);
+
+// A file being made in a folder (one at a time): written under a new temporary name (created
+// exclusively, never through a link), then given its name only where nothing of that name is. Until
+// then the temporary file is removed when the NewPicture goes, or by SIGTERM, SIGINT or SIGHUP once
+// endOnSignalsRemovingPictures() is in force.
+class NewPicture {
+  public:
+    explicit NewPicture(const std::filesystem::path& folder);
+    ~NewPicture();
+    NewPicture(const NewPicture&) = delete;
+    NewPicture& operator=(const NewPicture&) = delete;
+
+    // 0, or the errno of the failure to make or write the file.
+    int error() const { return error_; }
+    void write(const void* data, std::size_t size);
+    // Gives the file the first of name(1) ... name(most) that is free: the name, or an errno
+    // (EEXIST when all are taken).
+    std::variant<std::string, int> finish(const std::function<std::string(int)>& name, int most);
+
+  private:
+    int dir_ = -1;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// Holds SIGTERM, SIGINT and SIGHUP back for its lifetime, on this thread and on every thread
+// started meanwhile (which keeps them held): what starts threads runs under one, so that the
+// signals come to the window's own thread only.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t saved_;
+};
+
+// From now on SIGTERM, SIGINT and SIGHUP (unless ignored) remove a picture's temporary file and
+// end the program at once, as the signal does (status 128 + its number in a shell); SIGXFSZ is
+// ignored, so that a picture beyond the file size limit fails instead of ending the program.
+void endOnSignalsRemovingPictures();
 
 // A path as the window's title shows it: the home folder as "~".
 std::string displayPath(const std::filesystem::path& path, const std::filesystem::path& home);

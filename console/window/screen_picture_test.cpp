@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <thread>
+
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -196,6 +206,128 @@ TEST_F(ScreenPicture, NotSavedWhereTheFolderCannotBeMade) {
     EXPECT_EQ(no->reason.rfind("cannot make the folder " + (dir_ / "plain" / "pics").string(), 0),
               0u)
         << no->reason;
+}
+
+// What the folder holds, by name (links and all).
+std::vector<std::string> entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(ScreenPicture, TakenNamesAreNeverWrittenOverNorFollowed) {
+    // Each name of the second is taken by something that must stay as it is: a file, a link to a
+    // file outside, a dangling link (which a plain exclusive create would refuse too, but a
+    // rename would replace), a FIFO.
+    const fs::path folder = dir_ / "pics";
+    const fs::path outside = dir_ / "outside.txt";
+    writeFile(outside, "outside");
+    fs::create_directories(folder);
+    const std::time_t moment = 1700000000;
+    std::tm local{};
+    localtime_r(&moment, &local);
+    writeFile(folder / pictureName(local, 1), "earlier");
+    fs::create_symlink(outside, folder / pictureName(local, 2));
+    fs::create_symlink(dir_ / "nowhere.png", folder / pictureName(local, 3));
+    ASSERT_EQ(::mkfifo((folder / pictureName(local, 4)).c_str(), 0666), 0);
+
+    const auto result = saveScreenPicture(Page{}, folder, moment);
+    const auto* ok = std::get_if<PictureSaved>(&result);
+    ASSERT_NE(ok, nullptr) << std::get<PictureNotSaved>(result).reason;
+    EXPECT_EQ(ok->path, folder / pictureName(local, 5));
+    EXPECT_EQ(slurp(folder / pictureName(local, 1)), "earlier");
+    EXPECT_EQ(slurp(outside), "outside");
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere.png"));
+    EXPECT_TRUE(fs::is_fifo(folder / pictureName(local, 4)));
+    EXPECT_EQ(entries(folder).size(), 5u); // no temporary file is left
+}
+
+TEST_F(ScreenPicture, BeyondTheFileSizeLimitNothingIsLeft) {
+    // SIGXFSZ ignored, as the window has it: the write fails with its reason instead.
+    Page page; // busy enough to make a picture of some 10 kB
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            page.drawCharacter(row, column,
+                               static_cast<unsigned char>(33 + (row * 7 + column) % 90));
+        }
+    }
+    const fs::path folder = dir_ / "pics";
+    writeFile(folder / "someone else's.png", "kept");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 3000;
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto result = saveScreenPicture(page, folder, 1700000000);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    const auto* no = std::get_if<PictureNotSaved>(&result);
+    ASSERT_NE(no, nullptr) << "saved as " << std::get<PictureSaved>(result).path;
+    EXPECT_NE(no->reason.find("File too large"), std::string::npos) << no->reason;
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"someone else's.png"});
+}
+
+TEST_F(ScreenPicture, ASignalDuringTheWriteRemovesTheTemporaryFile) {
+    const fs::path folder = dir_ / "pics";
+    fs::create_directories(folder);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            endOnSignalsRemovingPictures();
+            NewPicture file(folder);
+            const std::string half(1000, 'x');
+            file.write(half.data(), half.size());
+            if (file.error() != 0 || entries(folder).size() != 1) ::_exit(3);
+            ::raise(signal);
+            ::_exit(4); // the signal did not end it
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
+}
+
+TEST_F(ScreenPicture, UserDirsThatIsNoPlainFileIsPassedOverAtOnce) {
+    // A FIFO nobody writes to would block a read for ever; /dev/zero never ends; a file far
+    // larger than any user-dirs.dirs is read only as far as a small limit.
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string want; // below the home folder
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }, ""},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, ""},
+        {"a link to a plain file",
+         [this](const fs::path& p) {
+             writeFile(dir_ / "real-user-dirs", "XDG_PICTURES_DIR=\"$HOME/linked\"\n");
+             fs::create_symlink(dir_ / "real-user-dirs", p);
+         },
+         "linked"},
+        {"a huge file: its first lines count",
+         [this](const fs::path& p) {
+             writeFile(p, "XDG_PICTURES_DIR=\"$HOME/first\"\n" + std::string(1 << 20, '#') +
+                              "\nXDG_PICTURES_DIR=\"$HOME/beyond\"\n");
+         },
+         "first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home() / ".config");
+        fs::create_directories(home() / ".config");
+        c.make(home() / ".config" / "user-dirs.dirs");
+        auto found = std::make_shared<std::promise<fs::path>>();
+        std::future<fs::path> folder = found->get_future();
+        std::thread([found, lookup = env()] { found->set_value(picturesFolder(lookup)); }).detach();
+        ASSERT_EQ(folder.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+            << "still reading user-dirs.dirs after 10 s";
+        EXPECT_EQ(folder.get(), c.want.empty() ? home() : home() / c.want);
+    }
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "console/window/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <numbers>
 #include <stdexcept>
@@ -14,10 +16,13 @@
 #include <variant>
 
 #include "console/console.h"
+#include "console/frontend/printable.h"
 #include "console/frontend/scale.h"
 #include "console/page.h"
+#include "console/window/notice.h"
 #include "console/window/placement.h"
 #include "console/window/screen_picture.h"
+#include "console/window/sdl_keys.h"
 
 namespace tsbox {
 namespace {
@@ -31,8 +36,12 @@ constexpr Uint32 kLit = argb(kWindowColours.lit);
 constexpr Uint32 kDark = argb(kWindowColours.dark);
 // At most one present per display frame while the program is busy.
 constexpr Uint64 kFrameMs = 16;
+// How long after full screen the window keeps to the place it had before.
+constexpr Uint64 kKeepWindowedMs = 1000;
 // How long the title tells where a picture went.
 constexpr Uint64 kTitleMessageMs = 5000;
+// The most characters of a message in the title.
+constexpr std::size_t kTitleMessageMost = 100;
 
 constexpr int kBeepRate = 48000;
 constexpr int kBeepHz = 800;
@@ -42,43 +51,6 @@ constexpr int kBeepRampMs = 5;   // soft edges: no clicks
 constexpr double kBeepAmplitude = 0.25;
 // How long the sound device stays open after a beep, for the next one.
 constexpr Uint64 kAudioLingerMs = 2000;
-
-std::optional<std::uint8_t> navigationScan(SDL_Scancode sc) {
-    switch (sc) {
-    case SDL_SCANCODE_HOME:
-        return scan::kHome;
-    case SDL_SCANCODE_UP:
-        return scan::kUp;
-    case SDL_SCANCODE_PAGEUP:
-        return scan::kPageUp;
-    case SDL_SCANCODE_LEFT:
-        return scan::kLeft;
-    case SDL_SCANCODE_RIGHT:
-        return scan::kRight;
-    case SDL_SCANCODE_END:
-        return scan::kEnd;
-    case SDL_SCANCODE_DOWN:
-        return scan::kDown;
-    case SDL_SCANCODE_PAGEDOWN:
-        return scan::kPageDown;
-    case SDL_SCANCODE_INSERT:
-        return scan::kIns;
-    case SDL_SCANCODE_DELETE:
-        return scan::kDel;
-    default:
-        return std::nullopt;
-    }
-}
-
-// The cursor key a keypad digit or point is when Num Lock is off, as on the PC.
-std::optional<std::uint8_t> keypadNavigationScan(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
-        return keypadCursorScan(sc - SDL_SCANCODE_KP_1 + 1);
-    }
-    if (sc == SDL_SCANCODE_KP_0) return keypadCursorScan(0);
-    if (sc == SDL_SCANCODE_KP_PERIOD) return keypadCursorScan(10);
-    return std::nullopt;
-}
 
 // The real displays SDL may use. Left to itself SDL falls back to an invisible off-screen
 // "display" where there is none, and probing for Wayland without one prints to stderr; so only the
@@ -128,45 +100,109 @@ std::vector<std::int16_t> makeBeep() {
     return samples;
 }
 
+// What SDL cannot tell about the window: the size its X window really has (a window manager may
+// not have done what SDL asked, and without one SDL takes full screen as done when nothing
+// happened), and whether a window manager runs at all.
+#if defined(SDL_VIDEO_DRIVER_X11)
+struct X11Window {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+std::optional<X11Window> x11Window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+std::optional<std::pair<int, int>> realWindowSize(SDL_Window* window) {
+    const auto x = x11Window(window);
+    XWindowAttributes attributes;
+    if (!x || XGetWindowAttributes(x->display, x->window, &attributes) == 0) return std::nullopt;
+    return std::pair{attributes.width, attributes.height};
+}
+
+// A window manager of today's desktops says so on the root window.
+bool windowManagerRuns(SDL_Window* window) {
+    const auto x = x11Window(window);
+    if (!x) return true; // not X11: the desktop's own business
+    const Atom check = XInternAtom(x->display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(x->display, DefaultRootWindow(x->display), check, 0, 1, False,
+                           AnyPropertyType, &type, &format, &items, &after, &data);
+    if (data != nullptr) XFree(data);
+    return status == Success && items > 0;
+}
+
+// Without a window manager nobody acts on the full-screen request: the window covers the display
+// itself.
+void coverDisplay(SDL_Window* window, const SDL_Rect& bounds) {
+    if (const auto x = x11Window(window)) {
+        XMoveResizeWindow(x->display, x->window, bounds.x, bounds.y,
+                          static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
+        XRaiseWindow(x->display, x->window);
+        XFlush(x->display);
+    }
+}
+#else
+std::optional<std::pair<int, int>> realWindowSize(SDL_Window*) {
+    return std::nullopt;
+}
+bool windowManagerRuns(SDL_Window*) {
+    return true;
+}
+void coverDisplay(SDL_Window*, const SDL_Rect&) {}
+#endif
+
+bool overlap(const DeviceRect& a, const DeviceRect& b) {
+    return !a.empty() && !b.empty() && a.x < b.x + b.width && b.x < a.x + a.width &&
+           a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     std::unique_ptr<SdlWindow> window(new SdlWindow);
     if (!window->create(options)) return nullptr; // the destructor shuts SDL down again
-    window->openAudio();
     return window;
 }
 
 bool SdlWindow::create(const WindowOptions& options) {
+    rule_ = options.wholePixels ? ScaleRule::kWholePixels : ScaleRule::kFit;
     SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
     // A program that sits waiting for keys must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's surface as the system gives it (on X11 a shared-memory image), not a texture
+    // of a hidden OpenGL renderer: no GL library, no driver threads, a fraction of the memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGTERM, SIGINT and SIGHUP end the program at once, as the signal does (SDL would turn the
+    // first two into a quiet close of the window), after removing a picture being written.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    endOnSignalsRemovingPictures();
+    // The threads that SDL and the graphics and sound libraries start keep those signals held.
+    EndingSignalsHeld held;
     if (!chooseVideoDriver() || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
 
     // A first guess from the usable area alone; the window's frame is known once it is shown.
     SDL_Rect usable{0, 0, 2 * Page::kWidth, 3 * Page::kHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const Area guess = firstWindowPlace({usable.x, usable.y, usable.w, usable.h}, Frame{});
+    const Area guess = firstWindowPlace({usable.x, usable.y, usable.w, usable.h}, Frame{}, rule_);
     window_ = SDL_CreateWindow(kTitle, guess.x, guess.y, guess.width, guess.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
-    SDL_SetWindowMinimumSize(window_, Page::kWidth, Page::kHeight);
-
-    // No vsync: a present must not hold the program up while it draws. (On a high-density
-    // display the picture is fitted to the real pixels, so it stays crisp there too.)
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return false;
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 Page::kWidth, Page::kHeight);
-    if (!texture_) return false;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    shownPixels_.assign(static_cast<std::size_t>(Page::kWidth) * Page::kHeight, 0);
+    // Where the desktop has no surface to give (Wayland), a renderer draws the same pixels.
+    if (SDL_GetWindowSurface(window_) == nullptr && !makeRenderer()) return false;
+    // After everything that may make the X window anew (a renderer does), or the hint is lost.
+    setMinimumSize();
     SDL_ShowWindow(window_);
     fitIntoUsableArea();
     // Only on request does the window take every key (Alt+Tab, Alt+F4 and the desktop's other
@@ -174,6 +210,20 @@ bool SdlWindow::create(const WindowOptions& options) {
     if (options.grabKeyboard) SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
     SDL_StartTextInput();
     return true;
+}
+
+bool SdlWindow::makeRenderer() {
+    // No vsync: a present must not hold the program up while it draws.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    return true;
+}
+
+void SdlWindow::setMinimumSize() {
+    const Area least = minimumWindowSize(rule_);
+    SDL_SetWindowMinimumSize(window_, least.width, least.height);
 }
 
 // The first window and its frame fit in the desktop's usable area (beside its panels), centred.
@@ -190,7 +240,7 @@ void SdlWindow::fitIntoUsableArea() {
         0) {
         frame = Frame{}; // no frame, or none that SDL can tell
     }
-    const Area place = firstWindowPlace({usable.x, usable.y, usable.w, usable.h}, frame);
+    const Area place = firstWindowPlace({usable.x, usable.y, usable.w, usable.h}, frame, rule_);
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
@@ -200,14 +250,19 @@ void SdlWindow::fitIntoUsableArea() {
     SDL_SetWindowPosition(window_, place.x, place.y);
 }
 
-void SdlWindow::openAudio() {
-    quietenAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    audioAvailable_ = true;
-    beepSamples_ = makeBeep();
-}
-
 bool SdlWindow::openAudioDevice() {
+    EndingSignalsHeld held; // for the threads the sound starts and the one that feeds the device
+    // The sound system is started at the first beep: once started, SDL watches for sound devices
+    // coming and going, which wakes the process while it waits.
+    if (!audioStarted_) {
+        quietenAlsa();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            audioAvailable_ = false;
+            return false;
+        }
+        audioStarted_ = true;
+        if (beepSamples_.empty()) beepSamples_ = makeBeep();
+    }
     SDL_AudioSpec want{};
     want.freq = kBeepRate;
     want.format = AUDIO_S16SYS;
@@ -219,6 +274,7 @@ bool SdlWindow::openAudioDevice() {
         // No sound device: the beep stays silent, and is not tried again.
         audioAvailable_ = false;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioStarted_ = false;
         return false;
     }
     SDL_PauseAudioDevice(audioDevice_, 0);
@@ -232,11 +288,14 @@ int SdlWindow::closeAudioWhenSilent() {
     if (SDL_GetQueuedAudioSize(audioDevice_) > 0) return kBeepToneMs;
     SDL_CloseAudioDevice(audioDevice_);
     audioDevice_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioStarted_ = false;
     return -1;
 }
 
 SdlWindow::~SdlWindow() {
     if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+    if (shadow_) SDL_FreeSurface(shadow_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -269,7 +328,7 @@ void SdlWindow::pollInput(Console& console) {
         lastPumpTicks_ = now;
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event, console);
-        flushKeypad(console);
+        act(keys_.flush(), console);
     }
     if ((redrawDue_ || pageChanged(console)) && now - lastPresentTicks_ >= kFrameMs) {
         present(console);
@@ -279,11 +338,11 @@ void SdlWindow::pollInput(Console& console) {
 
 void SdlWindow::waitForInput(Console& console) {
     for (;;) {
+        // Nothing to do but wait, without a timer, unless a message in the title is to go or the
+        // sound device to be let go. (A message that goes is drawn away first.)
+        const int timerMs = runTimers();
         if (redrawDue_ || pageChanged(console)) present(console);
         SDL_Event event;
-        // Nothing to do but wait, without a timer, unless a message in the title is to go or the
-        // sound device to be let go.
-        const int timerMs = runTimers();
         if (timerMs >= 0) {
             if (!SDL_WaitEventTimeout(&event, timerMs)) continue;
         } else if (!SDL_WaitEvent(&event)) {
@@ -291,28 +350,44 @@ void SdlWindow::waitForInput(Console& console) {
         }
         bool fed = handle(event, console);
         while (SDL_PollEvent(&event)) fed = handle(event, console) || fed;
-        fed = flushKeypad(console) || fed;
+        fed = act(keys_.flush(), console) || fed;
         lastPumpTicks_ = SDL_GetTicks64();
         if (fed) return;
     }
 }
 
 bool SdlWindow::handle(const SDL_Event& event, Console& console) {
-    // A keypad key not followed by text was a cursor key.
-    const bool fed = event.type != SDL_TEXTINPUT && flushKeypad(console);
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        return act(keys_.keyDown(sdlKeyEvent(event.key)), console);
+    case SDL_TEXTINPUT:
+        return act(keys_.text(event.text.text), console);
+    default:
+        break;
+    }
+    // A key waiting for its text got none: a keypad digit with Num Lock off is a cursor key.
+    const bool fed = act(keys_.flush(), console);
     switch (event.type) {
     case SDL_QUIT:
-        throw EndRun{0};
+        throw EndRun::finished();
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            throw EndRun{0};
+            throw EndRun::finished();
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
+            resendDue_ = true;
+            redrawDue_ = true;
+            break;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            keepWindowedPlace();
+            canvasStale_ = true;
+            redrawDue_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            canvasStale_ = true;
             redrawDue_ = true;
             break;
         default:
@@ -320,125 +395,32 @@ bool SdlWindow::handle(const SDL_Event& event, Console& console) {
         }
         return fed;
     case SDL_RENDER_TARGETS_RESET:
-        shownAnything_ = false; // the texture may have lost its contents
+    case SDL_RENDER_DEVICE_RESET:
+        canvasStale_ = true; // the texture may have lost its contents
         redrawDue_ = true;
         return fed;
-    case SDL_KEYDOWN:
-        return handleKeyDown(event.key, console) || fed;
-    case SDL_TEXTINPUT:
-        return handleText(event.text.text, console);
     default:
         return fed;
     }
 }
 
-std::optional<Key> SdlWindow::mapKeyDown(const SDL_KeyboardEvent& key) const {
-    const Uint16 mod = key.keysym.mod;
-    const bool shift = (mod & KMOD_SHIFT) != 0;
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    const bool alt = (mod & KMOD_ALT) != 0;
-    const SDL_Scancode sc = key.keysym.scancode;
-
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) {
-        const int n = sc - SDL_SCANCODE_F1 + 1;
-        const Modifier m = alt     ? Modifier::kAlt
-                           : ctrl  ? Modifier::kCtrl
-                           : shift ? Modifier::kShift
-                                   : Modifier::kNone;
-        return Key::extended(functionKeyScan(n, m));
-    }
-    switch (sc) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-        return Key::character(code::kEnter);
-    case SDL_SCANCODE_BACKSPACE:
-        return Key::character(code::kBackspace);
-    case SDL_SCANCODE_TAB:
-        // Alt+Tab is the desktop's (switching windows); it never types a Tab, not even when the
-        // window has taken the keyboard for itself.
-        if (alt) return std::nullopt;
-        return Key::character(code::kTab);
-    case SDL_SCANCODE_ESCAPE:
-        return Key::character(code::kEsc);
-    default:
-        break;
-    }
-    // Ctrl+C by the key's meaning in the user's layout; not with AltGr (Ctrl+Alt on some systems).
-    if (key.keysym.sym == SDLK_c && ctrl && !alt) return Key::character(code::kCtrlC);
-
-    std::optional<std::uint8_t> s = navigationScan(sc);
-    // With Ctrl or Alt a keypad digit is a cursor key whatever Num Lock says.
-    if (!s && (ctrl || alt)) s = keypadNavigationScan(sc);
-    if (!s || alt) return std::nullopt;
-    if (!ctrl) return Key::extended(*s);
-    if (const auto c = ctrlCursorScan(*s)) return Key::extended(*c);
-    return std::nullopt;
-}
-
-bool SdlWindow::handleKeyDown(const SDL_KeyboardEvent& key, Console& console) {
-    // The window's own keys, with or without Shift, Ctrl or Alt; held down, they act once.
-    switch (key.keysym.scancode) {
-    case SDL_SCANCODE_F11:
-        if (key.repeat == 0) toggleFullScreen();
-        return false;
-    case SDL_SCANCODE_F12:
-    case SDL_SCANCODE_PRINTSCREEN:
-        if (key.repeat == 0) saveScreen(console);
-        return false;
-    default:
-        break;
-    }
-    const Uint16 mod = key.keysym.mod;
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    const bool alt = (mod & KMOD_ALT) != 0;
-    // A combination with left Alt or with Ctrl types no character on the PC; right Alt is AltGr,
-    // whose characters are wanted.
-    dropNextText_ = (mod & KMOD_LALT) != 0 || (ctrl && (mod & KMOD_RALT) == 0);
-    // Whether a keypad digit or point is a character or a cursor key depends on Num Lock, and the
-    // system's own keyboard state says which: a character comes with a text event right after.
-    if (!ctrl && !alt) {
-        if (const auto s = keypadNavigationScan(key.keysym.scancode)) {
-            pendingKeypad_ = Key::extended(*s);
-            pendingKeypadPoint_ = key.keysym.scancode == SDL_SCANCODE_KP_PERIOD;
-            return false;
-        }
-    }
-    const std::optional<Key> k = mapKeyDown(key);
-    if (!k) return false;
-    dropNextText_ = true; // a keystroke taken here owns the text event it causes
-    console.keyDown(*k);
-    return true;
-}
-
-bool SdlWindow::handleText(const char* text, Console& console) {
-    if (pendingKeypad_) {
-        pendingKeypad_.reset();
-        // The keypad's decimal key is a point whatever the layout says (it may say comma).
-        if (pendingKeypadPoint_) {
-            console.keyDown(Key::character('.'));
-            return true;
-        }
-    } else if (dropNextText_) {
-        dropNextText_ = false;
-        return false;
-    }
+bool SdlWindow::act(const std::vector<KeyMeaning>& meanings, Console& console) {
     bool fed = false;
-    // Only the printable ASCII characters; the bytes of any other character are passed over.
-    for (const char* p = text; *p != '\0'; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 32 || c > 126) continue;
-        console.keyDown(Key::character(c));
-        fed = true;
+    for (const KeyMeaning& m : meanings) {
+        switch (m.kind) {
+        case KeyMeaning::Kind::kKeystroke:
+            console.keyDown(m.key);
+            fed = true;
+            break;
+        case KeyMeaning::Kind::kCommand:
+            if (m.command == FrontEndCommand::kFullScreen) toggleFullScreen();
+            if (m.command == FrontEndCommand::kSaveScreen) saveScreen(console);
+            break;
+        default:
+            break;
+        }
     }
     return fed;
-}
-
-bool SdlWindow::flushKeypad(Console& console) {
-    if (!pendingKeypad_) return false;
-    const Key key = *pendingKeypad_;
-    pendingKeypad_.reset();
-    console.keyDown(key);
-    return true;
 }
 
 bool SdlWindow::pageChanged(const Console& console) const {
@@ -447,52 +429,269 @@ bool SdlWindow::pageChanged(const Console& console) const {
 }
 
 void SdlWindow::present(Console& console) {
-    if (pageChanged(console)) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-            const std::uint8_t* src = console.page(console.visiblePage()).pixelData();
-            for (int y = 0; y < Page::kHeight; ++y) {
-                auto* row =
-                    reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-                for (int x = 0; x < Page::kWidth; ++x) row[x] = *src++ ? kLit : kDark;
-            }
-            SDL_UnlockTexture(texture_);
-            shownAnything_ = true;
-            shownVersion_ = console.visibleVersion();
-            shownPage_ = console.visiblePage();
+    const Page& page = console.page(console.visiblePage());
+    lastPresentTicks_ = SDL_GetTicks64();
+    if (!prepareCanvas() && !(noticeRedrawDue_ && canvas_.pixels != nullptr)) {
+        if (canvas_.pixels == nullptr) {
+            // Nothing to draw into (a window of no size): drawn whole once there is.
+            redrawDue_ = false;
+            return;
         }
+        if (pageChanged(console)) {
+            const ScreenRect changed = changedSinceShown(page);
+            if (!changed.empty()) {
+                const DeviceRect drawn = scalePage(page, picture_, canvas_, colours_, changed);
+                rememberShown(page, changed);
+                // A notice over the picture's corner stays over what is drawn beneath it.
+                if (overlap(drawn, noticeBox_)) {
+                    drawNoticeIfDue();
+                    resendDue_ = true;
+                }
+                if (!resendDue_ && !drawn.empty()) send(drawn);
+            }
+        }
+        if (resendDue_) send(DeviceRect{});
+    } else {
+        drawAll(page);
     }
+    shownAnything_ = true;
+    shownVersion_ = console.visibleVersion();
+    shownPage_ = console.visiblePage();
+    resendDue_ = false;
+    redrawDue_ = false;
+}
+
+bool SdlWindow::prepareCanvas() {
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const ScaleFactors f = fitScale(width, height);
-    const SDL_Rect picture{(width - f.x * Page::kWidth) / 2, (height - f.y * Page::kHeight) / 2,
-                           f.x * Page::kWidth, f.y * Page::kHeight};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (renderer_ == nullptr) {
+        // Valid until the window changes size; SDL makes it anew then.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr || surface->w <= 0 || surface->h <= 0) {
+            canvas_ = PixelBuffer{};
+            return false;
+        }
+        if (!canvasStale_ && surface == surface_ && surface->w == canvas_.width &&
+            surface->h == canvas_.height) {
+            return false;
+        }
+        surface_ = surface;
+        width = surface->w;
+        height = surface->h;
+        // The picture fits the window as it really is, which may be smaller than SDL believes.
+        if (const auto real = realWindowSize(window_)) {
+            width = std::clamp(real->first, 1, width);
+            height = std::clamp(real->second, 1, height);
+        }
+        const SDL_PixelFormat* f = surface->format;
+        const auto byteChannel = [](Uint32 mask) {
+            return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+        };
+        const bool direct = f->BytesPerPixel == 4 && byteChannel(f->Rmask) &&
+                            byteChannel(f->Gmask) && byteChannel(f->Bmask);
+        if (shadow_) {
+            SDL_FreeSurface(shadow_);
+            shadow_ = nullptr;
+        }
+        SDL_Surface* target = surface;
+        if (!direct) {
+            shadow_ =
+                SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (shadow_ == nullptr) {
+                canvas_ = PixelBuffer{};
+                return false;
+            }
+            target = shadow_;
+        }
+        // The part of the surface the window shows.
+        canvas_ = PixelBuffer{static_cast<std::uint32_t*>(target->pixels), width, height,
+                              target->pitch / 4};
+        const auto& c = kWindowColours;
+        colours_ = DeviceColours{SDL_MapRGB(target->format, c.dark[0], c.dark[1], c.dark[2]),
+                                 SDL_MapRGB(target->format, c.lit[0], c.lit[1], c.lit[2])};
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        if (width <= 0 || height <= 0) {
+            canvas_ = PixelBuffer{};
+            return false;
+        }
+        if (!canvasStale_ && texture_ && width == canvas_.width && height == canvas_.height) {
+            return false;
+        }
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (texture_ == nullptr) {
+            canvas_ = PixelBuffer{};
+            return false;
+        }
+        texturePixels_.assign(static_cast<std::size_t>(width) * height, kDark);
+        canvas_ = PixelBuffer{texturePixels_.data(), width, height, width};
+        colours_ = DeviceColours{kDark, kLit};
+    }
+    picture_ = fitPicture(width, height, rule_);
+    canvasStale_ = false;
+    return true;
+}
+
+void SdlWindow::drawAll(const Page& page) {
+    drawMargins();
+    scalePage(page, picture_, canvas_, colours_);
+    drawNoticeIfDue();
+    noticeRedrawDue_ = false;
+    rememberShown(page, ScreenRect{});
+    send(DeviceRect{});
+}
+
+void SdlWindow::drawMargins() {
+    // The margins are the window's own: anything ever shown beside the picture belongs here,
+    // drawn after the black.
+    for (const DeviceRect& m : pictureMargins(canvas_.width, canvas_.height, picture_)) {
+        fillRect(canvas_, m, colours_.dark);
+    }
+}
+
+void SdlWindow::send(const DeviceRect& rect) {
+    const DeviceRect all{0, 0, canvas_.width, canvas_.height};
+    const DeviceRect r = rect.empty() ? all : rect;
+    SDL_Rect sdlRect{r.x, r.y, r.width, r.height};
+    if (renderer_ == nullptr) {
+        if (shadow_) {
+            SDL_Rect to = sdlRect;
+            SDL_BlitSurface(shadow_, &sdlRect, surface_, &to);
+        }
+        if (rect.empty()) {
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            SDL_UpdateWindowSurfaceRects(window_, &sdlRect, 1);
+        }
+        return;
+    }
+    // The back buffer holds nothing worth keeping: the whole texture is shown each time, only
+    // the rectangle is sent to it.
+    SDL_UpdateTexture(texture_, &sdlRect,
+                      texturePixels_.data() + static_cast<std::size_t>(r.y) * canvas_.width + r.x,
+                      canvas_.width * 4);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    redrawDue_ = false;
-    lastPresentTicks_ = SDL_GetTicks64();
+}
+
+ScreenRect SdlWindow::changedSinceShown(const Page& page) const {
+    if (!shownAnything_) return ScreenRect{};
+    const std::uint8_t* now = page.pixelData();
+    const std::uint8_t* shown = shownPixels_.data();
+    const auto rowDiffers = [&](int y) {
+        return std::memcmp(now + y * Page::kWidth, shown + y * Page::kWidth, Page::kWidth) != 0;
+    };
+    int top = 0;
+    while (top < Page::kHeight && !rowDiffers(top)) ++top;
+    if (top == Page::kHeight) return ScreenRect{0, 0, 0, 0};
+    int bottom = Page::kHeight - 1;
+    while (!rowDiffers(bottom)) --bottom;
+    int left = Page::kWidth;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const std::uint8_t* a = now + y * Page::kWidth;
+        const std::uint8_t* b = shown + y * Page::kWidth;
+        for (int x = 0; x < left; ++x) {
+            if (a[x] != b[x]) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = Page::kWidth - 1; x > right; --x) {
+            if (a[x] != b[x]) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return ScreenRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+void SdlWindow::rememberShown(const Page& page, const ScreenRect& rect) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        std::memcpy(shownPixels_.data() + y * Page::kWidth + rect.x,
+                    page.pixelData() + y * Page::kWidth + rect.x,
+                    static_cast<std::size_t>(rect.width));
+    }
+}
+
+void SdlWindow::drawNoticeIfDue() {
+    // Only in full screen, where the title is not seen; into the window's pixels, never the page.
+    noticeBox_ = DeviceRect{};
+    if (notice_.empty() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return;
+    const NoticeLayout layout =
+        placeNotice(canvas_.width, canvas_.height, picture_, notice_.size());
+    drawNotice(canvas_, layout, notice_, colours_);
+    noticeBox_ = layout.box;
 }
 
 void SdlWindow::toggleFullScreen() {
     // Full screen on the desktop's own mode: the picture is fitted to it like any window size.
     // (The desktop may have changed it too: ask the window.)
-    const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    const bool fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullScreen) {
+        wasMaximised_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+        SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+        SDL_GetWindowSize(window_, &windowedPlace_.width, &windowedPlace_.height);
+    }
     if (SDL_SetWindowFullscreen(window_, fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         showInTitle(std::string("full screen is not available: ") + SDL_GetError());
         return;
     }
+    if (!windowManagerRuns(window_)) {
+        // Nobody frames or places the window: it takes the whole display, and gets back the
+        // place it had.
+        SDL_Rect bounds;
+        if (!fullScreen &&
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+            coverDisplay(window_, bounds);
+        } else if (fullScreen) {
+            SDL_SetWindowSize(window_, windowedPlace_.width, windowedPlace_.height);
+            SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+        }
+    } else if (fullScreen && wasMaximised_) {
+        // A maximised window comes back maximised.
+        SDL_MaximizeWindow(window_);
+    } else if (fullScreen) {
+        // The window manager puts the window back where it was, but SDL, taking a late report
+        // of the full-screen size for the window's own, may make it that size again: the place
+        // it had is kept for a moment.
+        placeWindowed();
+        keepWindowedUntil_ = SDL_GetTicks64() + kKeepWindowedMs;
+    }
+    setMinimumSize();
+    canvasStale_ = true;
     redrawDue_ = true;
+}
+
+void SdlWindow::placeWindowed() {
+    SDL_SetWindowSize(window_, windowedPlace_.width, windowedPlace_.height);
+    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+}
+
+void SdlWindow::keepWindowedPlace() {
+    if (keepWindowedUntil_ == 0) return;
+    if (SDL_GetTicks64() >= keepWindowedUntil_ ||
+        (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) {
+        keepWindowedUntil_ = 0;
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width != windowedPlace_.width || height != windowedPlace_.height) placeWindowed();
 }
 
 void SdlWindow::saveScreen(Console& console) {
     // The picture is what the window shows at this moment.
     if (pageChanged(console)) present(console);
     const auto env = [](const char* name) -> const char* { return std::getenv(name); };
-    const auto result = saveScreenPicture(console.page(console.visiblePage()), picturesFolder(env),
+    if (!picturesFolder_) picturesFolder_ = picturesFolder(env);
+    const auto result = saveScreenPicture(console.page(console.visiblePage()), *picturesFolder_,
                                           std::time(nullptr));
     if (const auto* saved = std::get_if<PictureSaved>(&result)) {
         showInTitle("saved " + displayPath(saved->path, homeFolder(env)));
@@ -502,7 +701,20 @@ void SdlWindow::saveScreen(Console& console) {
 }
 
 void SdlWindow::showInTitle(const std::string& message) {
-    SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + message).c_str());
+    // Harmless and valid UTF-8 whatever the folder's name holds (SDL sets _NET_WM_NAME, what
+    // desktops show, only from valid UTF-8), and short enough for a title bar: a long path
+    // gives up its middle, never the reason at its end.
+    // SDL sets no title at all when it has a character that the user's locale (which it uses
+    // for the older WM_NAME) cannot hold; outside a UTF-8 locale the title keeps to ASCII.
+    const bool utf8Locale = localeIsUtf8([](const char* name) { return std::getenv(name); });
+    const std::string shown =
+        utf8Locale ? printableShortened(message, kTitleMessageMost)
+                   : asciiOnly(printableShortened(message, kTitleMessageMost, "..."));
+    SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + shown).c_str());
+    // The same message beside the picture while the window is full screen.
+    notice_ = noticeText(message);
+    noticeRedrawDue_ = true;
+    redrawDue_ = true;
     titleRestoreTicks_ = SDL_GetTicks64() + kTitleMessageMs;
 }
 
@@ -512,6 +724,9 @@ int SdlWindow::restoreTitleWhenDue() {
     if (now < titleRestoreTicks_) return static_cast<int>(titleRestoreTicks_ - now);
     SDL_SetWindowTitle(window_, kTitle);
     titleRestoreTicks_ = 0;
+    notice_.clear();
+    noticeRedrawDue_ = true;
+    redrawDue_ = true;
     return -1;
 }
 

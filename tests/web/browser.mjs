@@ -34,6 +34,7 @@ export async function launchBrowser() {
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.css': 'text/css', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
 // Serves the folder on 127.0.0.1 at a free port; resolves to { url, close }.

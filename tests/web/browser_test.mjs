@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launchBrowser, serveSite } from './browser.mjs';
 import { characterEvent, parseKeyScript } from './keyscript.mjs';
@@ -49,8 +49,18 @@ function instrumentPage() {
   wrap(window, 'setInterval', 'timers');
   wrap(window, 'requestAnimationFrame', 'frames');
   wrap(MessagePort.prototype, 'postMessage', 'messages');
-  // The tones the page starts.
+  // The tones the page starts, and when it made its audio context.
   counts.tones = [];
+  counts.audioMadeAt = null;
+  if (window.AudioContext) {
+    const Made = window.AudioContext;
+    window.AudioContext = class extends Made {
+      constructor(...args) {
+        super(...args);
+        if (counts.audioMadeAt === null) counts.audioMadeAt = performance.now();
+      }
+    };
+  }
   const Context = window.AudioContext;
   if (Context) {
     const create = Context.prototype.createOscillator;
@@ -61,6 +71,28 @@ function instrumentPage() {
       return oscillator;
     };
   }
+  // What the page's own policy refused, the keys as they reached the page, what the live region
+  // said, how often the page asked for full screen.
+  counts.violations = [];
+  document.addEventListener('securitypolicyviolation', (e) => {
+    counts.violations.push(`${e.violatedDirective} ${e.blockedURI}`);
+  });
+  counts.keyAt = [];
+  window.addEventListener('keydown', (e) => counts.keyAt.push(e.timeStamp), true);
+  counts.said = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const say = document.getElementById('screen-say');
+    if (!say) return;
+    new MutationObserver((records) => {
+      for (const r of records) for (const n of r.addedNodes) counts.said.push(n.textContent);
+    }).observe(say, { childList: true });
+  });
+  counts.fullScreenAsks = 0;
+  const ask = Element.prototype.requestFullscreen;
+  Element.prototype.requestFullscreen = function (...args) {
+    counts.fullScreenAsks += 1;
+    return ask.apply(this, args);
+  };
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     counts.puts += 1;
@@ -110,22 +142,33 @@ function idle(page) {
   return withTimeout(page.evaluate(() => window.tsbox.idle()), kIdleTimeoutMs, 'tsbox.idle()');
 }
 
+// options: viewport, deviceScaleFactor, touch (an emulated phone or tablet), query, url (instead
+// of the site's), offline, noWait (do not wait for idle()), javaScriptEnabled.
 async function openPage(browser, site, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || { width: 1600, height: 1000 },
     deviceScaleFactor: options.deviceScaleFactor || 1,
+    hasTouch: !!options.touch,
+    isMobile: !!options.touch,
+    javaScriptEnabled: options.javaScriptEnabled !== false,
+    serviceWorkers: options.serviceWorkers || 'block',
     acceptDownloads: true,
   });
+  if (options.offline) await context.setOffline(true);
   await context.addInitScript(instrumentPage);
   const page = await context.newPage();
   const errors = [];
+  const requests = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });
-  await withTimeout(page.goto(site.url + (options.query || '')), kLoadTimeoutMs, 'loading the page');
-  await idle(page);
-  return { context, page, errors };
+  page.on('request', (r) => requests.push(r.url()));
+  if (options.route) await options.route(page);
+  const url = (options.url || site.url) + (options.query || '');
+  await withTimeout(page.goto(url), kLoadTimeoutMs, 'loading the page');
+  if (!options.noWait) await idle(page);
+  return { context, page, errors, requests };
 }
 
 function runNative(scriptFile) {
@@ -168,6 +211,18 @@ async function expectCanvasEquals(page, expectedLit, what) {
   if (canvas.other) throw new Error(`${what}: ${canvas.other} pixels neither amber nor black`);
   const diff = difference(expectedLit, Buffer.from(canvas.lit, 'base64'));
   if (diff) throw new Error(`${what}: ${diff}`);
+}
+
+// tsbox.text() against the runner's NAME.txt: 25 rows of 80 characters, line for line.
+async function expectTextEquals(page, file, what) {
+  const expected = fs.readFileSync(file, 'latin1').split('\n').slice(0, 25);
+  const got = await page.evaluate(() => window.tsbox.text());
+  if (!Array.isArray(got) || got.length !== 25) throw new Error(`${what}: text() gave ${JSON.stringify(got)}`);
+  for (let r = 0; r < 25; ++r) {
+    if (got[r] !== expected[r]) {
+      throw new Error(`${what}: text row ${r + 1} is ${JSON.stringify(got[r])}, the runner's ${JSON.stringify(expected[r])}`);
+    }
+  }
 }
 
 async function state(page) {
@@ -216,6 +271,8 @@ async function parity(browser, site, scriptFile, query) {
         }
         if (ended) throw new Error(`line ${item.line}: the page had ended, the runner had not`);
         await expectCanvasEquals(page, snapshotLit(png), `line ${item.line} !snap ${item.name}`);
+        await expectTextEquals(page, path.join(native.out, item.name + '.txt'),
+          `line ${item.line} !snap ${item.name}`);
         snaps += 1;
         continue;
       }
@@ -280,7 +337,7 @@ async function main() {
             focused: document.activeElement === canvas,
             outline: style.outlineStyle,
             rendering: style.imageRendering,
-            count: document.querySelectorAll('canvas').length,
+            count: document.querySelectorAll('canvas:not([hidden])').length,
           };
         });
         if (!r.focused) throw new Error('the canvas does not have the focus');
@@ -323,8 +380,9 @@ async function main() {
           room: [window.innerWidth, window.innerHeight],
         }));
         if (r.element !== 'stage') throw new Error(`full screen: ${r.element}`);
-        // 1500 x 1200 has room for 2 x 3 (1440 x 1044).
-        if (r.width !== 1440 || r.height !== 1044) {
+        // The room is the whole screen less the focus frame's 4 pixels each side: 1492 x 1192, of
+        // which the picture of the shape 720 : 522 takes 1492 x 1082.
+        if (r.width !== 1492 || r.height !== 1082) {
           throw new Error(`full screen in ${r.room}: the screen is ${r.width} x ${r.height}`);
         }
         await page.keyboard.press('F11');
@@ -338,29 +396,33 @@ async function main() {
     });
 
     await test('the screen is fitted in device pixels and again on resize', async () => {
+      // The largest picture of the shape 720 : 522 in the room, in device pixels.
+      const fitted = (page) => page.evaluate(() => {
+        const ratio = devicePixelRatio;
+        const room = document.getElementById('room').getBoundingClientRect();
+        const r = document.getElementById('screen').getBoundingClientRect();
+        const w = Math.floor(room.width * ratio);
+        const h = Math.floor(room.height * ratio);
+        const width = w * 29 <= h * 40 ? w : Math.floor(h * 40 / 29);
+        return { got: [Math.round(r.width * ratio), Math.round(r.height * ratio)], expected: width };
+      });
       const cases = [
-        // viewport, device pixel ratio, the screen's size in CSS pixels
-        [{ width: 800, height: 600 }, 1, [720, 348]],
-        [{ width: 1600, height: 1200 }, 1, [1440, 1044]],
-        [{ width: 800, height: 620 }, 2, [720, 522]], // 1600 x ~1160 device pixels: 2 x 3
-        [{ width: 2200, height: 1500 }, 1, [2160, 1392]], // 3 x 4
+        // viewport, device pixel ratio
+        [{ width: 800, height: 600 }, 1], [{ width: 1600, height: 1200 }, 1],
+        [{ width: 800, height: 620 }, 2], [{ width: 2200, height: 1500 }, 1],
       ];
-      for (const [viewport, ratio, expected] of cases) {
+      for (const [viewport, ratio] of cases) {
         const { context, page } = await openPage(browser, site, { viewport, deviceScaleFactor: ratio });
         try {
-          const size = () => page.evaluate(() => {
-            const r = document.getElementById('screen').getBoundingClientRect();
-            return [r.width, r.height];
-          });
-          const got = await size();
-          if (got[0] !== expected[0] || got[1] !== expected[1]) {
-            throw new Error(`${viewport.width} x ${viewport.height} at ${ratio}: ${got}, expected ${expected}`);
-          }
-          // Smaller: 1 x 1 at a ratio of 1, 2 x 2 device pixels a pixel at 2; 720 x 348 either way.
+          const check = async (what) => {
+            const f = await fitted(page);
+            if (Math.abs(f.got[0] - f.expected) > 1) throw new Error(`${what}: ${f.got} device pixels, ${f.expected} wide expected`);
+            return f.got;
+          };
+          const before = await check(`${viewport.width} x ${viewport.height} at ${ratio}`);
           await page.setViewportSize({ width: 760, height: 500 });
-          await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().height === 348);
-          const small = await size();
-          if (small[0] !== 720 || small[1] !== 348) throw new Error(`after the resize: ${small}`);
+          await page.waitForFunction((w) => Math.round(document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio) !== w, before[0]);
+          await check('after the resize to 760 x 500');
         } finally {
           await context.close();
         }
@@ -495,6 +557,573 @@ async function main() {
         await page.waitForFunction(() => window.__tsboxTest.audio.state === 'suspended', null, { timeout: 5000 });
         const { beeps } = await state(page);
         if (beeps !== 1) throw new Error(`${beeps} beeps counted`);
+      } finally {
+        await context.close();
+      }
+    });
+
+    // --- the page for everyone -----------------------------------------------------------------
+
+    await test('F11 and F12 act once per press; the program\'s own keys keep their repeats', async () => {
+      const { context, page } = await openPage(browser, site);
+      try {
+        const downloads = [];
+        page.on('download', (d) => downloads.push(d.suggestedFilename()));
+        const held = (key) => [{ key, code: key }, ...Array.from({ length: 30 }, () => ({ key, code: key, repeat: true }))];
+        const notCancelled = await page.evaluate(dispatchKeys, held('F12'));
+        if (notCancelled.some((x) => x)) throw new Error('a repeat of F12 was left to the browser');
+        await page.evaluate(dispatchKeys, held('F11'));
+        await page.waitForTimeout(500);
+        const asks = await page.evaluate(() => window.__tsboxTest.fullScreenAsks);
+        if (downloads.length !== 1) throw new Error(`F12 held saved ${downloads.length} pictures`);
+        if (asks !== 1) throw new Error(`F11 held asked for full screen ${asks} times`);
+        if (await page.evaluate(() => !!document.fullscreenElement)) {
+          await page.evaluate(() => document.exitFullscreen());
+        }
+        // A held digit types at the repeat rate.
+        await page.evaluate(dispatchKeys, [{ key: 'F1', code: 'F1' },
+          { key: '5', code: 'Digit5' }, { key: '5', code: 'Digit5', repeat: true },
+          { key: '5', code: 'Digit5', repeat: true }]);
+        await idle(page);
+        const row = (await page.evaluate(() => window.tsbox.text()))[19];
+        if (!row.startsWith('Vas (mechanical compliance) 555 ')) throw new Error(`row 20: ${row}`);
+      } finally {
+        await context.close();
+      }
+    });
+
+    await test('an abort or a trap in the program ends the run with a notice, and keys go back to the browser', async () => {
+      const failures = [
+        // how the program is made to fail, the keys that make it, what the notice names
+        ['abort', () => { TsboxPage.beep = () => abort('forced by the test'); }, [{ key: 'F1', code: 'F1' }, { key: 'ArrowUp', code: 'ArrowUp' }], /forced by the test/],
+        ['trap', () => { TsboxPage.present = () => { throw new WebAssembly.RuntimeError('unreachable'); }; }, [{ key: 'F9', code: 'F9' }], /unreachable/],
+      ];
+      for (const [name, plant, keys, named] of failures) {
+        const { context, page } = await openPage(browser, site);
+        try {
+          await page.evaluate(plant);
+          await page.evaluate(dispatchKeys, keys);
+          await idle(page);
+          const r = await page.evaluate(() => ({
+            status: window.tsbox.exitStatus,
+            shown: !document.getElementById('run-ended').hidden,
+            text: document.getElementById('run-ended').textContent,
+          }));
+          if (r.status !== 70) throw new Error(`${name}: status ${r.status}`);
+          if (!r.shown || !named.test(r.text) || !/failed/.test(r.text)) throw new Error(`${name}: the page says ${JSON.stringify(r.text)}`);
+          // Keys are no longer swallowed; Enter starts again from start-up.
+          const left = await page.evaluate(dispatchKeys, [{ key: 'r', code: 'KeyR', ctrlKey: true }, { key: 'F5', code: 'F5' }]);
+          if (!left.every((x) => x)) throw new Error(`${name}: keys still taken after the failure`);
+          await Promise.all([page.waitForEvent('load'), page.evaluate(dispatchKeys, [{ key: 'Enter', code: 'Enter' }])]);
+          await idle(page);
+          await expectCanvasEquals(page, startup, `${name}: the new start`);
+          if ((await state(page)).exitStatus !== null) throw new Error(`${name}: the new start has ended`);
+        } finally {
+          await context.close();
+        }
+      }
+    });
+
+    const devices = [
+      ['a phone upright', { width: 390, height: 844 }, 3],
+      ['a phone sideways', { width: 844, height: 390 }, 3],
+      ['a tablet', { width: 820, height: 1180 }, 2],
+    ];
+    const touchScript = path.join(os.tmpdir(), `tsbox-touch-${process.pid}.keys`);
+    fs.writeFileSync(touchScript, [
+      '<F1>', '2<Enter>', '.4<Enter>', '30<Enter>', '<Enter>', '<Enter>', '<Enter>', '!snap vented',
+      '<F5>', '<Enter>', '<Enter>', '3<Enter>', '4<Enter>', '!snap port', 'D', '!snap again',
+      '<Esc>1<BS>2<Left><Right><Home><End><Del><Enter>', '<Enter>', '3E0<Enter>', '4E-0<Enter>',
+      '!snap port2', '<Enter>', '<F6>', '<Enter>', '!snap box', '<Enter>', '<F8>', '!snap litres',
+      '<F9>', '!snap cleared', '<F10>', '',
+    ].join('\n'));
+    const touchNative = runNative(touchScript);
+    const touchItems = fs.readFileSync(touchScript, 'utf8').split('\n').filter((l) => l !== '');
+    // The keys of one script line: <Name> or one character each.
+    const keysOf = (line) => line.match(/<[^>]+>|./g);
+
+    // Types the touch script at the page by taps on its keys, or with the device's keyboard
+    // (input events into #screen-input, Enter from that keyboard, the function keys tapped), and
+    // compares each snapshot's canvas and text with the runner's.
+    async function touchSession(page, how) {
+      let snaps = 0;
+      for (const line of touchItems) {
+        if (line.startsWith('!snap ')) {
+          const name = line.slice(6);
+          await expectCanvasEquals(page, snapshotLit(path.join(touchNative.out, name + '.png')), `!snap ${name}`);
+          await expectTextEquals(page, path.join(touchNative.out, name + '.txt'), `!snap ${name}`);
+          snaps += 1;
+          continue;
+        }
+        for (const key of keysOf(line)) {
+          const typed = how === 'input' && !key.startsWith('<F') && (key.length === 1 || key === '<Enter>' || key === '<BS>');
+          if (!typed) {
+            await page.tap(`[data-key="${key}"]`);
+          } else {
+            await page.tap('#screen-input');
+            if (key === '<Enter>') await page.keyboard.press('Enter');
+            else if (key === '<BS>') await page.keyboard.press('Backspace');
+            else {
+              await page.dispatchEvent('#screen-input', 'keydown', { key: 'Unidentified' });
+              await page.keyboard.insertText(key);
+            }
+            const kept = await page.inputValue('#screen-input');
+            if (kept !== '') throw new Error(`the typing field keeps ${JSON.stringify(kept)}`);
+          }
+        }
+        await idle(page);
+      }
+      return snaps;
+    }
+
+    for (const [device, viewport, ratio] of devices) {
+      for (const how of ['taps', 'input']) {
+        await test(`${device}: a whole session typed with ${how === 'taps' ? 'the keys on the page' : 'the device\'s own keyboard'} equals the runner`, async () => {
+          const { context, page, errors } = await openPage(browser, site, { viewport, deviceScaleFactor: ratio, touch: true });
+          try {
+            const layout = await page.evaluate(() => {
+              const r = document.getElementById('screen').getBoundingClientRect();
+              const small = [...document.querySelectorAll('#keys button, #keys input, #bar button')]
+                .filter((b) => b.getClientRects().length)
+                .map((b) => [b.getAttribute('data-key') || b.id, b.getBoundingClientRect()])
+                .filter(([, box]) => box.width < 44 || box.height < 44)
+                .map(([name, box]) => `${name} ${box.width.toFixed(1)} x ${box.height.toFixed(1)}`);
+              return { keysShown: !document.getElementById('keys').hidden, picture: [r.left, r.top, r.right, r.bottom], room: [innerWidth, innerHeight], small };
+            });
+            if (!layout.keysShown) throw new Error('the keys are not shown on a touch screen');
+            if (layout.small.length) throw new Error(`key targets under 44 x 44: ${layout.small.join(', ')}`);
+            const [l, t, r, b] = layout.picture;
+            if (l < 0 || t < 0 || r > layout.room[0] + 0.01 || b > layout.room[1] + 0.01) {
+              throw new Error(`the picture ${layout.picture} is not inside the viewport ${layout.room}`);
+            }
+            const snaps = await touchSession(page, how);
+            const s = await state(page);
+            if (s.exitStatus !== touchNative.status) throw new Error(`status ${s.exitStatus}, the runner's ${touchNative.status}`);
+            if (errors.length) throw new Error(`the page reported: ${errors.join('; ')}`);
+            const violations = await page.evaluate(() => window.__tsboxTest.violations);
+            if (violations.length) throw new Error(`policy violations: ${violations.join('; ')}`);
+            return `${snaps} snapshots`;
+          } finally {
+            await context.close();
+          }
+        });
+      }
+    }
+
+    await test('the accessibility tree holds each calculation\'s prompts and results; the live region says them in order', async () => {
+      const { context, page } = await openPage(browser, site);
+      try {
+        const cdp = await context.newCDPSession(page);
+        const tree = async () => {
+          const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+          return nodes.map((n) => (n.name && n.name.value) || '').join('\n');
+        };
+        const segments = (rows) => rows.slice(19, 24).flatMap((r) => r.split(/ {2,}/)).map((x) => x.trim()).filter(Boolean);
+        const checkpoints = [];
+        for (const line of touchItems) {
+          if (line.startsWith('!snap ')) {
+            const rows = await page.evaluate(() => window.tsbox.text());
+            const ax = await tree();
+            const missing = segments(rows).filter((x) => !ax.includes(x));
+            if (missing.length) throw new Error(`at ${line}: not in the accessibility tree: ${missing.join(' | ')}`);
+            checkpoints.push(line);
+            continue;
+          }
+          const events = parseKeyScript(line + '\n')[0].events;
+          await page.evaluate(dispatchKeys, events);
+          await idle(page);
+        }
+        const said = (await page.evaluate(() => window.__tsboxTest.said)).join('\n');
+        const inOrder = ['Vas (mechanical compliance)', 'Qts (quality or Fo magnification factor)',
+          'Fo (resonant frequency)', 'Vb (volume)', 'Accuracy of graph (0-20) 20 is default',
+          'Tune port to', '3-db down point = 28.85hz', 'Done', 'Ready', 'Volume=', 'Port Height=',
+          'Port Width=', 'Port Dimensions are, 3 Inches High, 4 Inches Wide And 14.90 Inches Long',
+          "Hit 'D' To Calculate Again", 'The run has ended'];
+        let at = 0;
+        for (const phrase of inOrder) {
+          const found = said.indexOf(phrase, at);
+          if (found < 0) throw new Error(`the live region did not say ${JSON.stringify(phrase)} after position ${at}: ${JSON.stringify(said)}`);
+          at = found + phrase.length;
+        }
+        // The screen's description names the key that leaves it.
+        const described = await page.evaluate(() => {
+          const ids = document.getElementById('screen').getAttribute('aria-describedby');
+          return document.getElementById(ids).textContent;
+        });
+        if (!/Ctrl\+M/.test(described)) throw new Error(`the screen's description: ${described}`);
+        return `${checkpoints.length} checkpoints, ${said.split('\n').length} announcements`;
+      } finally {
+        await context.close();
+      }
+    });
+
+    await test('redo, an overflow and a Ctrl+C are said too', async () => {
+      const { context, page } = await openPage(browser, site);
+      try {
+        for (const line of ['<F1>', '1,2<Enter>', '1E39<Enter>', '<Ctrl+C>']) {
+          await page.evaluate(dispatchKeys, parseKeyScript(line + '\n')[0].events);
+          await idle(page);
+        }
+        const said = (await page.evaluate(() => window.__tsboxTest.said)).join('\n');
+        const redo = said.split('Redo from start').length - 1;
+        if (redo !== 2 || !said.includes('Overflow') || !/ended by Ctrl\+C/.test(said)) {
+          throw new Error(`said: ${JSON.stringify(said)}`);
+        }
+      } finally {
+        await context.close();
+      }
+    });
+
+    await test('the picture is whole inside the viewport in the fit rule\'s shape at every size; zoom grows the text', async () => {
+      const sizes = [
+        // CSS viewport, device scale
+        [{ width: 390, height: 844 }, 3], [{ width: 844, height: 390 }, 3], [{ width: 500, height: 300 }, 1],
+        [{ width: 1280, height: 720 }, 1], [{ width: 2560, height: 1440 }, 1], [{ width: 1920, height: 1080 }, 2],
+        [{ width: 640, height: 360 }, 2],
+      ];
+      const fonts = {};
+      const notes = [];
+      for (const [viewport, ratio] of sizes) {
+        const { context, page } = await openPage(browser, site, { viewport, deviceScaleFactor: ratio });
+        try {
+          const r = await page.evaluate(() => {
+            const canvas = document.getElementById('screen');
+            const box = canvas.getBoundingClientRect();
+            const room = document.getElementById('room').getBoundingClientRect();
+            document.getElementById('show-text').click();
+            const smaller = document.getElementById('screen-smaller');
+            return {
+              box: [box.left, box.top, box.width, box.height], room: [room.width, room.height],
+              rendering: getComputedStyle(canvas).imageRendering,
+              smaller: smaller.hidden ? null : [smaller.width, smaller.height],
+              font: parseFloat(getComputedStyle(document.getElementById('screen-text')).fontSize),
+              ratio: devicePixelRatio,
+            };
+          });
+          const [left, top, width, height] = r.box;
+          const what = `${viewport.width} x ${viewport.height} at ${ratio}`;
+          if (left < 0 || top < 0 || left + width > viewport.width + 0.01 || top + height > viewport.height + 0.01) {
+            throw new Error(`${what}: the picture ${r.box} is not inside the viewport`);
+          }
+          // The fit rule: the largest picture of the shape 720 : 522 that fits the room, in
+          // device pixels (one device pixel of rounding).
+          const w = Math.round(width * ratio);
+          const h = Math.round(height * ratio);
+          const roomW = Math.floor(r.room[0] * ratio);
+          const roomH = Math.floor(r.room[1] * ratio);
+          if (Math.abs(h * 720 - w * 522) > 720) throw new Error(`${what}: the picture is ${w} x ${h} device pixels, not of the shape 720 : 522`);
+          if (w > roomW || h > roomH || (roomW - w > 1 && roomH - h > 1)) {
+            throw new Error(`${what}: a picture of ${w} x ${h} in a room of ${roomW} x ${roomH} is not the largest`);
+          }
+          // Below one device pixel a screen pixel, the averaged picture at its device size;
+          // else the screen's canvas, sharp.
+          if (w < 720 ? String(r.smaller) !== `${w},${h}` : r.smaller !== null || r.rendering !== 'pixelated') {
+            throw new Error(`${what}: at ${w} x ${h} the smaller picture is ${r.smaller}, the screen's ${r.rendering}`);
+          }
+          fonts[what] = r.font * r.ratio;
+          notes.push(`${what}: ${w} x ${h}`);
+        } finally {
+          await context.close();
+        }
+      }
+      // Zoom: 640 x 360 at 2 is 1280 x 720 at 200 %; the text view's font has grown in device pixels.
+      if (!(fonts['640 x 360 at 2'] > fonts['1280 x 720 at 1'])) {
+        throw new Error(`the text view's font: ${fonts['640 x 360 at 2']} device pixels zoomed, ${fonts['1280 x 720 at 1']} not`);
+      }
+      return notes.join('; ');
+    });
+
+    await test('below one device pixel a screen pixel the picture is averaged: no octave line vanishes', async () => {
+      const { context, page } = await openPage(browser, site, { viewport: { width: 300, height: 220 } });
+      try {
+        const lines = await page.evaluate(() => {
+          const c = document.getElementById('screen-smaller');
+          const { width: w, height: h } = c;
+          const data = c.getContext('2d').getImageData(0, 0, w, h).data;
+          const bottom = Math.floor(240 * h / 348); // the graph's rows
+          const column = (d) => {
+            let sum = 0;
+            for (let y = 0; y < bottom; ++y) sum += data[4 * (y * w + d)];
+            return sum;
+          };
+          // The octave lines, 10 Hz to 640 Hz, at screen columns 40 + 113 k; beside each, blank
+          // columns of the graph.
+          return [0, 1, 2, 3, 4, 5, 6].map((k) => {
+            const d = Math.min(w - 1, Math.floor((40 + 113 * k + 0.5) * w / 720));
+            // (left of the 10 Hz line stand the decibel labels, right of 640 Hz nothing)
+            const beside = (k === 0 ? [d + 4] : k === 6 ? [d - 4] : [d - 4, d + 4]).map(column);
+            return { d, line: column(d), beside: Math.max(...beside), w };
+          });
+        });
+        const faint = lines.filter((l) => !(l.line > 1.5 * l.beside + 255));
+        if (faint.length) throw new Error(`octave lines lost at device columns ${faint.map((l) => `${l.d} (${l.line} against ${l.beside})`).join(', ')} of ${lines[0].w}`);
+      } finally {
+        await context.close();
+      }
+    });
+
+    await test('whole pixels, when asked for, keeps to whole-number scales; the choice is kept', async () => {
+      const { context, page } = await openPage(browser, site, { viewport: { width: 1280, height: 720 } });
+      try {
+        const size = () => page.evaluate(() => {
+          const r = document.getElementById('screen').getBoundingClientRect();
+          return `${r.width} x ${r.height}`;
+        });
+        const fitted = await size();
+        await page.click('#whole-pixels');
+        await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width === 720);
+        if (await size() !== '720 x 348') throw new Error(`whole pixels: ${await size()}`);
+        await page.reload();
+        await idle(page);
+        if (await size() !== '720 x 348') throw new Error(`after a reload: ${await size()}`);
+        await page.click('#whole-pixels');
+        await page.waitForFunction((f) => { const r = document.getElementById('screen').getBoundingClientRect(); return `${r.width} x ${r.height}` === f; }, fitted);
+      } finally {
+        await context.close();
+      }
+    });
+
+    await test('the focus: the black around the picture gives the keys back, Tab is the program\'s, Ctrl+M leaves, a frame shows who has the keys', async () => {
+      const { context, page } = await openPage(browser, site, { viewport: { width: 1600, height: 800 } });
+      try {
+        const where = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+        const frame = () => page.evaluate(() => getComputedStyle(document.getElementById('stage')).boxShadow);
+        await page.keyboard.press('F1');
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('1');
+        await idle(page);
+        if (await where() !== 'screen') throw new Error(`Tab moved the focus to ${await where()}`);
+        const row = (await page.evaluate(() => window.tsbox.text()))[19];
+        if (!row.startsWith('Vas (mechanical compliance) ' + ' '.repeat(8) + '1 ')) throw new Error(`Tab did not type blanks: ${row}`);
+        if (!/rgb\(255, 176, 0\)/.test(await frame())) throw new Error(`no frame while the screen has the keys: ${await frame()}`);
+        await page.keyboard.press('Control+m');
+        if (await where() !== 'show-keys') throw new Error(`Ctrl+M left the focus on ${await where()}`);
+        if (/rgb\(255, 176, 0\)/.test(await frame())) throw new Error('the frame stays after leaving');
+        // A click on the black beside the picture, far from it.
+        const stage = await page.evaluate(() => { const r = document.getElementById('stage').getBoundingClientRect(); return [r.left, r.top, r.height]; });
+        await page.mouse.click(stage[0] + 10, stage[1] + stage[2] / 2);
+        if (await where() !== 'screen') throw new Error(`a click beside the picture left the focus on ${await where()}`);
+        const canvasBox = await page.evaluate(() => { const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+        const shadowInset = 3;
+        if (canvasBox[0] < stage[0] + shadowInset || canvasBox[1] < stage[1] + shadowInset) throw new Error('the focus frame touches the picture');
+      } finally {
+        await context.close();
+      }
+    });
+
+    await test('keys shown or hidden on a desktop, and the choice kept; the text view and its copy', async () => {
+      const { context, page } = await openPage(browser, site);
+      try {
+        await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+        const shown = () => page.evaluate(() => !document.getElementById('keys').hidden);
+        if (await shown()) throw new Error('the keys are shown on a desktop by default');
+        await page.click('#show-keys');
+        if (!(await shown())) throw new Error('the button did not show the keys');
+        await page.reload();
+        await idle(page);
+        if (!(await shown())) throw new Error('the choice was not kept');
+        await page.click('[data-key="<F2>"]');
+        await idle(page);
+        if (await page.evaluate(() => document.activeElement.id) !== 'screen') throw new Error('a click on a key took the focus');
+        const rows = await page.evaluate(() => window.tsbox.text());
+        const view = await page.evaluate(() => document.getElementById('screen-text').textContent);
+        if (view !== rows.join('\n')) throw new Error('the text view is not the screen\'s text');
+        await page.click('#copy-text');
+        await page.waitForFunction(() => /copied/.test(document.getElementById('message').textContent));
+        const copied = await page.evaluate(() => navigator.clipboard.readText());
+        if (copied !== rows.join('\n') + '\n') throw new Error(`copied ${JSON.stringify(copied.slice(0, 100))}`);
+        // Ctrl+C stays the program's: it ends the run from the entry line.
+        await page.keyboard.press('Control+c');
+        await idle(page);
+        if ((await state(page)).exitStatus !== 130) throw new Error('Ctrl+C did not reach the program');
+      } finally {
+        await context.close();
+      }
+    });
+
+    await test('every text on the page has a contrast of at least 4.5 : 1', async () => {
+      const { context, page } = await openPage(browser, site);
+      try {
+        await page.click('#show-keys');
+        await page.click('#show-text');
+        await page.evaluate(() => document.getElementById('screen').blur());
+        const worst = await page.evaluate(() => {
+          const parse = (c) => c.match(/[\d.]+/g).map(Number);
+          const lum = ([r, g, b]) => [r, g, b].map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; })
+            .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);
+          const background = (e) => {
+            for (; e; e = e.parentElement) {
+              const c = parse(getComputedStyle(e).backgroundColor);
+              if (c.length < 4 || c[3] > 0) return c;
+            }
+            return [0, 0, 0];
+          };
+          const found = [];
+          const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+          for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+            const e = n.parentElement;
+            if (!n.textContent.trim() || !e.getClientRects().length || e.closest('.visually-hidden, .closed, [hidden], noscript')) continue;
+            const fg = lum(parse(getComputedStyle(e).color));
+            const bg = lum(background(e));
+            const ratio = (Math.max(fg, bg) + 0.05) / (Math.min(fg, bg) + 0.05);
+            found.push([ratio, n.textContent.trim().slice(0, 30)]);
+          }
+          const input = document.getElementById('screen-input');
+          const ph = lum(parse(getComputedStyle(input, '::placeholder').color));
+          found.push([(Math.max(ph, 0) + 0.05) / 0.05, 'the field\'s placeholder']);
+          return found.sort((a, b) => a[0] - b[0]).slice(0, 3);
+        });
+        if (worst[0][0] < 4.5) throw new Error(`contrast ${worst[0][0].toFixed(2)} : 1 for "${worst[0][1]}"`);
+        return `lowest ${worst[0][0].toFixed(1)} : 1`;
+      } finally {
+        await context.close();
+      }
+    });
+
+    // A whole design typed at a page opened some other way, against the runner.
+    async function designEqualsRunner(page) {
+      for (const line of touchItems) {
+        if (line.startsWith('!snap ')) {
+          const name = line.slice(6);
+          await expectCanvasEquals(page, snapshotLit(path.join(touchNative.out, name + '.png')), `!snap ${name}`);
+          await expectTextEquals(page, path.join(touchNative.out, name + '.txt'), `!snap ${name}`);
+          continue;
+        }
+        await page.evaluate(dispatchKeys, parseKeyScript(line + '\n')[0].events);
+        await idle(page);
+      }
+    }
+
+    await test('the single file tsbox.html opened from the disk, offline, makes no request and equals the runner', async () => {
+      const file = path.resolve(siteDir, '..', 'tsbox.html');
+      const { context, page, errors, requests } = await openPage(browser, site, { url: pathToFileURL(file).href, offline: true });
+      try {
+        await designEqualsRunner(page);
+        const others = requests.filter((u) => u !== pathToFileURL(file).href);
+        if (others.length) throw new Error(`requests: ${others.join(', ')}`);
+        const violations = await page.evaluate(() => window.__tsboxTest.violations);
+        if (violations.length || errors.length) throw new Error(`the page reported: ${[...violations, ...errors].join('; ')}`);
+        const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
+        if (/unsafe-inline|'unsafe-eval'|'self'/.test(policy) || !/script-src 'sha256-/.test(policy)) throw new Error(`policy: ${policy}`);
+        const size = zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+        figures.push(`the single file: ${(size / 1024).toFixed(1)} KiB gzipped (${(fs.statSync(file).size / 1024).toFixed(0)} KiB as it is)`);
+      } finally {
+        await context.close();
+      }
+    });
+
+    await test('the served site, once loaded, reloads and runs without a network; a new build replaces the cache', async () => {
+      // A copy of the site with a server of its own, to be changed and stopped: the network goes
+      // away with the server.
+      const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tsbox-site-'));
+      fs.cpSync(siteDir, copy, { recursive: true });
+      const own = await serveSite(copy);
+      const { context, page } = await openPage(browser, own, { serviceWorkers: 'allow' });
+      let closed = false;
+      const cacheNames = () => page.evaluate(() => caches.keys());
+      try {
+        const controlled = () => page.evaluate(async () => {
+          await navigator.serviceWorker.ready;
+          if (!navigator.serviceWorker.controller) {
+            await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+          }
+        });
+        await controlled();
+        const first = await cacheNames();
+        if (first.length !== 1 || !/^tsbox-[0-9a-f]{16}$/.test(first[0])) throw new Error(`caches: ${first}`);
+        // A new build: its worker names another cache; once it takes over, the old one is gone.
+        const worker = path.join(copy, 'sw.js');
+        fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(first[0], 'tsbox-0123456789abcdef'));
+        await withTimeout(page.evaluate(async () => {
+          const taken = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+          await (await navigator.serviceWorker.getRegistration()).update();
+          await taken;
+        }), 10000, 'the new build\'s worker taking over');
+        await page.waitForFunction(() => caches.keys().then((k) => k.join() === 'tsbox-0123456789abcdef'), null, { timeout: 10000 })
+          .catch(async () => { throw new Error(`after a new build the caches are ${await cacheNames()}`); });
+        await own.close();
+        closed = true;
+        await context.setOffline(true);
+        await page.reload();
+        await idle(page);
+        await designEqualsRunner(page);
+        return `${first[0]}, then the new build's`;
+      } finally {
+        await context.close();
+        if (!closed) await own.close();
+        fs.rmSync(copy, { recursive: true, force: true });
+      }
+    });
+
+    await test('failures say so: a blocked program, the site opened from the disk, scripts off', async () => {
+      const cases = [
+        // what, how the page is opened, the message expected, where
+        ['the wasm blocked', { route: (p) => p.route('**/tsbox.wasm', (r) => r.abort()) }, /could not be loaded.*tsbox\.wasm/s, '#screen-error'],
+        ['the wasm missing', { route: (p) => p.route('**/tsbox.wasm', (r) => r.fulfill({ status: 404, body: '' })) }, /could not be loaded/, '#screen-error'],
+        ['the wasm damaged', { route: (p) => p.route('**/tsbox.wasm', (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('not a program') })) }, /could not be loaded/, '#screen-error'],
+        ['the site opened from the disk', { url: pathToFileURL(path.join(siteDir, 'index.html')).href }, /tsbox\.html.*http\.server/s, '#screen-error'],
+        ['scripts off', { javaScriptEnabled: false }, /needs JavaScript/, '.noscript'],
+      ];
+      for (const [what, options, expected, where] of cases) {
+        const { context, page } = await openPage(browser, site, { ...options, noWait: true });
+        try {
+          await page.waitForSelector(where, { state: 'visible', timeout: 10000 })
+            .catch(() => { throw new Error(`${what}: no ${where} shown`); });
+          const text = await page.textContent(where);
+          if (!expected.test(text)) throw new Error(`${what}: ${JSON.stringify(text)}`);
+          if (where === '#screen-error' && await page.getAttribute(where, 'role') !== 'alert') throw new Error(`${what}: not an alert`);
+          if (what !== 'scripts off') {
+            await withTimeout(page.evaluate(() => window.tsbox.idle()), 5000, `${what}: idle()`);
+            if (await page.evaluate(() => window.tsbox.exitStatus) !== 70) throw new Error(`${what}: no status`);
+          } else {
+            const stage = await page.evaluate(() => document.getElementById('stage').getClientRects().length);
+            if (stage) throw new Error('scripts off: the black stage is shown');
+          }
+        } finally {
+          await context.close();
+        }
+      }
+    });
+
+    await test('under the page\'s own policy nothing is refused; the policy allows only the page\'s own files', async () => {
+      const { context, page, errors } = await openPage(browser, site);
+      try {
+        await page.keyboard.press('F12').catch(() => {});
+        await designEqualsRunner(page);
+        const r = await page.evaluate(() => ({
+          violations: window.__tsboxTest.violations,
+          policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+          inline: document.querySelectorAll('script:not([src]), style, [style]').length,
+        }));
+        if (r.violations.length || errors.length) throw new Error(`reported: ${[...r.violations, ...errors].join('; ')}`);
+        if (/unsafe-inline|'unsafe-eval'/.test(r.policy) || !/default-src 'none'/.test(r.policy)) throw new Error(`policy: ${r.policy}`);
+      } finally {
+        await context.close();
+      }
+    });
+
+    await test('the first key reaches the canvas before the audio is made; the first refusal still beeps', async () => {
+      const delays = [];
+      for (let i = 0; i < 5; ++i) {
+        const { context, page } = await openPage(browser, site);
+        try {
+          await page.keyboard.press('F1');
+          await idle(page);
+          const r = await page.evaluate(() => window.__tsboxTest);
+          const delay = r.lastPut - r.keyAt[0];
+          if (r.audioMadeAt !== null && r.audioMadeAt < r.lastPut) throw new Error('the audio was made before the first key reached the canvas');
+          delays.push(delay);
+        } finally {
+          await context.close();
+        }
+      }
+      figures.push(`first key to canvas: ${median(delays).toFixed(2)} ms median of 5 fresh pages (${Math.min(...delays).toFixed(2)}-${Math.max(...delays).toFixed(2)} ms)`);
+      // The first key a refusal: the beep is not lost.
+      const { context, page } = await openPage(browser, site);
+      try {
+        await page.keyboard.press('F1');
+        await page.keyboard.press('ArrowUp');
+        await page.waitForFunction(() => window.__tsboxTest.tones.length === 1, null, { timeout: 5000 });
       } finally {
         await context.close();
       }

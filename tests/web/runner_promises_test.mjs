@@ -9,6 +9,7 @@
 // - OUTDIR renamed and replaced by a link to another directory during the run: nothing is
 //   written through the link; the run goes on in the directory it opened.
 // - A script from a FIFO and from a pipe on standard input is read as a file is.
+// - OUTDIR a plain file is refused in the same words.
 // Prints one line per case and runner; exits 1 when any failed.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -203,11 +204,27 @@ const fifoCase = inputCase('the script from a FIFO', async (runner, work, out) =
 const pipeCase = inputCase('the script from a pipe on standard input', (runner, work, out) =>
   start(runner, ['-', out], shortText).done);
 
+// OUTDIR where a plain file is: refused before anything runs, in the same words.
+const notADirectoryCase = {
+  name: 'OUTDIR a plain file',
+  async run(runner, work) {
+    const file = path.join(work, 'short.keys');
+    fs.writeFileSync(file, shortText);
+    const r = await start(runner, [file, file]).done;
+    const want = `tsbox-script: cannot create output directory ${file}: Not a directory\n`;
+    const problems = [];
+    if (r.status !== 2) problems.push(`status ${r.status ?? r.signal}`);
+    if (r.stderr !== want) problems.push(`says ${JSON.stringify(r.stderr)}`);
+    return problems;
+  },
+};
+
 const cases = [
   ...['SIGTERM', 'SIGINT', 'SIGHUP'].flatMap((s) => [signalCase(s, 0), signalCase(s, 1)]),
   linkCase,
   fifoCase,
   pipeCase,
+  notADirectoryCase,
 ];
 
 async function main() {
