@@ -3,13 +3,12 @@
 
 #include <shellapi.h>
 
-#include <exception>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "console/console.h"
 #include "console/frontend/command_line.h"
 #include "console/frontend/printable.h"
 #include "console/frontend/win32_text.h"
@@ -17,8 +16,6 @@
 #include "core/program.h"
 
 namespace {
-
-constexpr int kFaultStatus = 70;
 
 const tsbox::CommandLineSyntax kSyntax{
     "tsbox",
@@ -100,16 +97,16 @@ int run(HINSTANCE instance) {
     }
     tsbox::Win32WindowOptions options;
     options.takeEveryKey = line.has("--grab-keyboard");
-    options.scale = line.has("--whole-pixels") ? tsbox::ScaleRule::kWholePixels
-                                               : tsbox::ScaleRule::kFit;
+    options.scale =
+        line.has("--whole-pixels") ? tsbox::ScaleRule::kWholePixels : tsbox::ScaleRule::kFit;
     std::string why;
     std::unique_ptr<tsbox::Win32Window> window = tsbox::Win32Window::open(instance, options, why);
     if (!window) {
         tell("tsbox: cannot open the window: " + why + "\n", true);
         return 1;
     }
-    tsbox::Console console(*window);
-    return tsbox::runProgram(console);
+    return tsbox::runGuarded(*window, "tsbox",
+                             [](std::string_view line) { tell(std::string(line) + "\n", true); });
 }
 
 } // namespace
@@ -117,10 +114,8 @@ int run(HINSTANCE instance) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     try {
         return run(instance);
-    } catch (const std::exception& fault) { // tsbox::ConsoleFault above all
-        tell(std::string("tsbox: internal fault: ") + fault.what() + "\n", true);
-    } catch (...) {
-        tell("tsbox: internal fault\n", true);
+    } catch (...) { // outside the run: the command line, opening the window
+        return tsbox::faultEnd("tsbox",
+                               [](std::string_view line) { tell(std::string(line) + "\n", true); });
     }
-    return kFaultStatus;
 }

@@ -28,7 +28,8 @@ std::uint32_t chunkCrc(const std::string& file, std::size_t typeAt, std::size_t 
 
 std::wstring picturesFolder(std::string& why) {
     wchar_t* path = nullptr;
-    const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &path);
+    const HRESULT result =
+        ::SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &path);
     std::wstring folder = SUCCEEDED(result) && path ? std::wstring(path) : std::wstring();
     ::CoTaskMemFree(path);
     if (folder.empty()) why = "no Pictures folder: " + systemMessage(static_cast<DWORD>(result));
@@ -100,9 +101,9 @@ SavedPicture saveWindowPicture(const Page& page) {
         return {false, printable(narrow(folder)) + ": " + systemMessage(::GetLastError())};
     }
     DWORD written = 0;
-    const bool wrote = ::WriteFile(file, png.data(), static_cast<DWORD>(png.size()), &written,
-                                   nullptr) &&
-                       written == png.size();
+    const bool wrote =
+        ::WriteFile(file, png.data(), static_cast<DWORD>(png.size()), &written, nullptr) &&
+        written == png.size();
     const DWORD writeError = ::GetLastError();
     const bool closed = ::CloseHandle(file);
     if (!wrote || !closed) {

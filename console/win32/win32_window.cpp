@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <cwctype>
 #include <numbers>
 
 #include "console/console.h"
 #include "console/frontend/win32_text.h"
 #include "console/page.h"
+#include "console/win32/win32_keys.h"
 #include "console/win32/win32_picture.h"
 
 namespace tsbox {
@@ -82,7 +84,8 @@ std::vector<std::uint8_t> makeBeep() {
             value = kBeepAmplitude * envelope *
                     std::sin(2.0 * std::numbers::pi * kBeepHz * i / kBeepRate);
         }
-        put16(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(32767.0 * value))));
+        put16(wav,
+              static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(32767.0 * value))));
     }
     return wav;
 }
@@ -93,18 +96,17 @@ bool down(int virtualKey) {
 
 } // namespace
 
-std::unique_ptr<Win32Window> Win32Window::open(HINSTANCE instance,
-                                               const Win32WindowOptions& options,
-                                               std::string& error) {
+std::unique_ptr<Win32Window>
+Win32Window::open(HINSTANCE instance, const Win32WindowOptions& options, std::string& error) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = &Win32Window::procedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
-    windowClass.hIconSm = static_cast<HICON>(::LoadImageW(
-        instance, MAKEINTRESOURCEW(1), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
-        ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    windowClass.hIconSm = static_cast<HICON>(
+        ::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                     ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = nullptr; // the window paints all of itself
     windowClass.lpszClassName = kClassName;
@@ -115,8 +117,8 @@ std::unique_ptr<Win32Window> Win32Window::open(HINSTANCE instance,
     std::unique_ptr<Win32Window> window(new Win32Window(options));
     window->beepSound_ = makeBeep();
     window->window_ = ::CreateWindowExW(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, 2 * Page::kWidth, 3 * Page::kHeight,
-                                        nullptr, nullptr, instance, window.get());
+                                        CW_USEDEFAULT, 2 * Page::kWidth, 3 * Page::kHeight, nullptr,
+                                        nullptr, instance, window.get());
     if (!window->window_) {
         error = systemMessage(::GetLastError());
         return nullptr;
@@ -290,62 +292,63 @@ void Win32Window::present(const Console& console) {
     lastPresentMs_ = nowMs();
 }
 
+bool Win32Window::act(const std::vector<KeyMeaning>& meanings, Console& console) {
+    bool fed = false;
+    for (const KeyMeaning& meaning : meanings) {
+        switch (meaning.kind) {
+        case KeyMeaning::Kind::kKeystroke:
+            console.keyDown(meaning.key);
+            fed = true;
+            break;
+        case KeyMeaning::Kind::kCommand:
+            if (meaning.command == FrontEndCommand::kFullScreen) toggleFullScreen();
+            if (meaning.command == FrontEndCommand::kSaveScreen) saveScreen(console);
+            break;
+        default:
+            break;
+        }
+    }
+    return fed;
+}
+
 bool Win32Window::take(const MSG& message, Console& console, bool& dispatch) {
     dispatch = true;
     if (message.hwnd != window_) return false;
     switch (message.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        win32::KeyDownMessage key;
-        key.virtualKey = static_cast<unsigned>(message.wParam);
-        key.repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
-        key.shift = down(VK_SHIFT);
-        key.ctrl = down(VK_CONTROL);
-        key.alt = down(VK_MENU) || (message.lParam & (LPARAM{1} << 29)) != 0;
-        key.altGr = down(VK_RMENU) && down(VK_CONTROL);
-        dropNextCharacter_ = false;
-        const win32::KeyDownAction action = win32::mapKeyDown(key, options_.takeEveryKey);
-        using Kind = win32::KeyDownAction::Kind;
-        switch (action.kind) {
-        case Kind::kNothing:
-            // Characters come with WM_CHAR; the desktop keeps what is its own (Alt+Space).
-            dispatch = message.message == WM_SYSKEYDOWN && key.virtualKey != VK_F10;
-            return false;
-        case Kind::kLeaveToDesktop:
-            return false;
-        case Kind::kKey:
-            dispatch = false;
-            dropNextCharacter_ = true;
-            console.keyDown(action.key);
-            return true;
-        case Kind::kFullScreen:
-            dispatch = false;
-            toggleFullScreen();
-            return false;
-        case Kind::kSaveScreen:
-            dispatch = false;
-            saveScreen(console);
-            return false;
-        case Kind::kSwallow:
-            dispatch = false;
+        const auto virtualKey = static_cast<unsigned>(message.wParam);
+        const bool extended = (message.lParam & (LPARAM{1} << 24)) != 0;
+        KeyEvent event;
+        // The key's own character in the layout (what makes Ctrl+C Ctrl+C in every layout); a
+        // dead key's is left out.
+        const UINT own = ::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_CHAR);
+        event.key = win32::neutralKeyOf(virtualKey, extended, own != 0);
+        event.character = (own & 0x80000000u) || own == 0 ? 0 : std::towlower(own & 0xFFFF);
+        event.modifiers.shift = down(VK_SHIFT);
+        event.modifiers.ctrl = down(VK_CONTROL);
+        event.modifiers.alt = down(VK_MENU) || (message.lParam & (LPARAM{1} << 29)) != 0;
+        event.modifiers.altGr = down(VK_RMENU) && event.modifiers.ctrl;
+        event.modifiers.meta = down(VK_LWIN) || down(VK_RWIN);
+        event.textFollows = true; // TranslateMessage has posted its WM_CHAR, if any
+        event.repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
+        // Alt+F4 closes the window, as everywhere on the desktop, unless every key is taken.
+        if (virtualKey == VK_F4 && event.modifiers.alt && !event.modifiers.altGr &&
+            !options_.takeEveryKey) {
+            act(keys_.flush(), console);
             return false;
         }
-        return false;
+        const std::vector<KeyMeaning> meanings = keys_.keyDown(event);
+        // What the rules leave to the system goes on to it (Alt+Space, the window menu); F10 and
+        // Alt alone never open the menu.
+        const bool leftToSystem =
+            !meanings.empty() && meanings.back().kind == KeyMeaning::Kind::kLeftToSystem;
+        dispatch = (keys_.waiting() || leftToSystem) && virtualKey != VK_F10;
+        return act(meanings, console);
     }
-    case WM_CHAR: {
+    case WM_CHAR:
         dispatch = false;
-        if (dropNextCharacter_) {
-            dropNextCharacter_ = false;
-            return false;
-        }
-        // Only the printable ASCII characters; anything else (a letter of another script, a
-        // half of a surrogate pair) is passed over.
-        if (const auto k = win32::mapCharacter(static_cast<unsigned>(message.wParam))) {
-            console.keyDown(*k);
-            return true;
-        }
-        return false;
-    }
+        return act(keys_.character(static_cast<char32_t>(message.wParam)), console);
     case WM_DEADCHAR:
         dispatch = false;
         return false;
@@ -376,8 +379,11 @@ bool Win32Window::pump(Console& console) {
         if (dispatch) ::DispatchMessageW(&message);
         if (closed_) break;
     }
+    // The queue is empty: a key still waiting for a character has none (a keypad key with Num
+    // Lock off, a dead key).
+    fed = act(keys_.flush(), console) || fed;
     lastPumpMs_ = nowMs();
-    if (closed_) throw EndRun{0};
+    if (closed_) throw EndRun::finished();
     return fed;
 }
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "console/frontend/key_rules.h"
 #include "console/frontend/scale.h"
 #include "console/presentation.h"
-#include "console/win32/win32_keys.h"
 
 namespace tsbox {
 
@@ -47,8 +47,11 @@ class Win32Window : public Presentation {
     // Takes every message waiting; true when a key went to the Console. Ends the run (EndRun)
     // once the window has been closed.
     bool pump(Console& console);
-    // A message taken from the queue: keys go to the Console here; true when one did.
+    // A message taken from the queue: keys go to the Console here; true when one did. dispatch
+    // tells whether the window procedure (and the system behind it) gets the message too.
     bool take(const MSG& message, Console& console, bool& dispatch);
+    // Acts on what keys mean; true when a keystroke went to the Console.
+    bool act(const std::vector<KeyMeaning>& meanings, Console& console);
     bool pageChanged(const Console& console) const;
     // Draws what changed of the visible page into the bitmap and onto the window.
     void present(const Console& console);
@@ -76,7 +79,7 @@ class Win32Window : public Presentation {
     std::uint64_t lastPresentMs_ = 0;
     std::uint64_t lastPumpMs_ = 0;
 
-    bool dropNextCharacter_ = false; // the key just taken owns the WM_CHAR it causes
+    SplitKeyInput keys_; // joins WM_KEYDOWN and the WM_CHAR it causes
     bool fullScreen_ = false;
     WINDOWPLACEMENT placement_{};
     LONG_PTR savedStyle_ = 0;
