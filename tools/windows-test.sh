@@ -22,17 +22,27 @@ cmake "$build" -DTSBOX_NATIVE_SCRIPT="$native/tsbox-script" >/dev/null
 # One prefix of the build's own, started once: a new prefix costs seconds, and wine's background
 # services, started by the first program, keep the output streams they inherit open, so they are
 # started here with their output going to files, never into a pipe that a test reads.
+# The prefix's desktop is made on the virtual display the window test uses, so that wine sees
+# the display's size.
 export WINEPREFIX="$build/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 logs="$build/logs"
 mkdir -p "$logs" "$WINEPREFIX"
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1600x1200x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 10 number <&"$displayfd" || {
+    echo "windows-test: no virtual display" >&2
+    exit 1
+}
+export TSBOX_TEST_DISPLAY=":$number" DISPLAY=":$number"
 wineserver -p >"$logs/wineserver.log" 2>&1 </dev/null
-trap 'wineserver -k >/dev/null 2>&1 </dev/null || true' EXIT
+trap 'wineserver -k >/dev/null 2>&1 </dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
 started=$(date +%s%N)
 wineboot -i >"$logs/wineboot.log" 2>&1 </dev/null
 echo "windows-test: wine prefix ready in $((($(date +%s%N) - started) / 1000000)) ms"
 
 status=0
-ctest --test-dir "$build" --output-on-failure -j2 || status=1
+ctest --test-dir "$build" --output-on-failure || status=1
 TSBOX_DIFFERENTIAL_JOBS=${TSBOX_DIFFERENTIAL_JOBS:-4} node "$here/tests/web/differential_test.mjs" \
     --scripts "$here/tests/web/scripts" "$native/tsbox-script" "$build/tsbox-script.exe" \
     "$sessions" || status=1

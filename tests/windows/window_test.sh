@@ -44,16 +44,21 @@ fail() {
     failed=$((failed + 1))
 }
 
-# The display, of its own number.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t "$STEP_TIMEOUT" number <&"$displayfd" || {
-    echo "no X display" >&2
-    exit 1
-}
-export DISPLAY=":$number"
+# The display: the one the wine prefix's desktop was started on (TSBOX_TEST_DISPLAY, a
+# ${SCREEN_W} x $SCREEN_H virtual display), else one of its own number.
+if [ -n "${TSBOX_TEST_DISPLAY:-}" ]; then
+    export DISPLAY=$TSBOX_TEST_DISPLAY
+else
+    exec {displayfd}<> <(:)
+    Xvfb -displayfd "$displayfd" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    read -r -t "$STEP_TIMEOUT" number <&"$displayfd" || {
+        echo "no X display" >&2
+        exit 1
+    }
+    export DISPLAY=":$number"
+fi
 
 # --- The program ---------------------------------------------------------------------------
 window=
@@ -62,7 +67,8 @@ start_program() { # [OPTIONS...]
     app_pid=$!
     window=
     local t=0
-    while [ -z "$window" ] && [ $t -lt $((STEP_TIMEOUT * 10)) ]; do
+    # (The first program on a new prefix's desktop takes longer.)
+    while [ -z "$window" ] && [ $t -lt $((STEP_TIMEOUT * 30)) ]; do
         sleep 0.1
         t=$((t + 1))
         window=$(xdotool search --onlyvisible --name '^tsbox' 2>/dev/null | head -1)
