@@ -17,6 +17,9 @@
 # Exit 0 when all hold; otherwise says what did not. Set TSBOX_SAFETY_KEEP=DIR to keep what the
 # runs left (screenshots, home folders) in DIR.
 set -euo pipefail
+# xprop shows the title's characters as they are only in a UTF-8 locale; the window's own
+# locale is set for each case.
+export LC_ALL=C.UTF-8
 
 STEP_TIMEOUT=10
 
@@ -162,6 +165,14 @@ inside() {
     [ "${#shown}" -le 107 ] || fail "the title is ${#shown} characters long: \"$shown\""
     xdotool key F10
     ends_with 0 "F10 after the long path"
+
+    # --- Outside a UTF-8 locale the title keeps to ASCII (else no title is set at all).
+    launch "$home" env LC_ALL=C
+    xdotool key F12
+    title_becomes "F12 into a folder that cannot be made, in the C locale" \
+        "tsbox: screen not saved: cannot make the folder /*...*pppp: File name too long"
+    xdotool key F10
+    ends_with 0 "F10 in the C locale"
 
     echo "window safety under Xvfb: signals, file size limit, user-dirs.dirs, title: all hold"
 }

@@ -7,7 +7,8 @@
 #
 # The upstream tarball is made by tools/dist.sh from the working tree (tracked and new files,
 # not the ignored ones), twice, and must come out the same both times; the source package is
-# that tarball with debian/ beside it, so the tree itself stays clean. autopkgtest runs with its
+# that tarball with debian/ beside it, so the tree itself stays clean. The binary packages are
+# built a second time elsewhere and must come out the same too. autopkgtest runs with its
 # null server: the tests' dependencies are installed here and stay (they are in
 # tools/packages/test.txt), the two packages are removed at the end.
 set -euo pipefail
@@ -89,6 +90,18 @@ for package in $PACKAGES; do
     debs+=("$deb")
 done
 [ -f "$dsc" ] && [ -f "$changes" ] || fail "dpkg-buildpackage made no source package"
+# Reproducibly: the same source built again in another folder, at another time, without the
+# tests, gives the same binary packages byte for byte.
+again="$work/again/elsewhere/tsbox-$version"
+mkdir -p "$again"
+tar -x -C "$again" --strip-components=1 -f "$orig"
+(cd "$here" && git ls-files -c -o --exclude-standard -z -- debian | tar -c --null -T -) | tar -x -C "$again"
+(cd "$again" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b -j8) >"$work/again.log" 2>&1 ||
+    { tail -n 40 "$work/again.log"; fail "dpkg-buildpackage, the second time"; }
+for package in $PACKAGES; do
+    cmp -s "$work/${package}_${deb_version}_$arch.deb" "$work/again/elsewhere/${package}_${deb_version}_$arch.deb" ||
+        fail "$package built twice from one source differs"
+done
 if [ -n "$keep" ]; then
     mkdir -p "$keep"
     cp "${debs[@]}" "$dsc" "$orig" "$work"/tsbox_"$deb_version".debian.tar.* "$keep"/

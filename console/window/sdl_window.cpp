@@ -704,7 +704,12 @@ void SdlWindow::showInTitle(const std::string& message) {
     // Harmless and valid UTF-8 whatever the folder's name holds (SDL sets _NET_WM_NAME, what
     // desktops show, only from valid UTF-8), and short enough for a title bar: a long path
     // gives up its middle, never the reason at its end.
-    const std::string shown = printableShortened(message, kTitleMessageMost);
+    // SDL sets no title at all when it has a character that the user's locale (which it uses
+    // for the older WM_NAME) cannot hold; outside a UTF-8 locale the title keeps to ASCII.
+    const bool utf8Locale = localeIsUtf8([](const char* name) { return std::getenv(name); });
+    const std::string shown =
+        utf8Locale ? printableShortened(message, kTitleMessageMost)
+                   : asciiOnly(printableShortened(message, kTitleMessageMost, "..."));
     SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + shown).c_str());
     // The same message beside the picture while the window is full screen.
     notice_ = noticeText(message);
