@@ -17,6 +17,8 @@ var TsboxPage = (function () {
   document.documentElement.classList.add('js');
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
+  var smallerCanvas = document.getElementById('screen-smaller');
+  var smallerContext = smallerCanvas.getContext('2d', { alpha: false });
   var stage = document.getElementById('stage');
   var ended = document.getElementById('run-ended');
   var endedText = document.getElementById('run-ended-text');
@@ -358,7 +360,7 @@ var TsboxPage = (function () {
   // The whole black stage belongs to the program: a press anywhere on it gives the program the
   // keys (the notice's button keeps its own click).
   stage.addEventListener('mousedown', function (e) {
-    if (e.target.closest && e.target.closest('button, a')) return;
+    if (e.target.closest && e.target.closest('button, a, #screen-error, #run-ended')) return;
     e.preventDefault();
     canvas.focus();
   });
@@ -523,9 +525,20 @@ var TsboxPage = (function () {
 
     wholePixels: function () { return wholePixels; },
 
-    // Whether the picture is drawn smaller than the screen (averaged) or not (sharp).
-    fitted: function (smaller) {
+    // Whether the picture is drawn smaller than the screen (averaged, at its device size, on a
+    // canvas of its own) or not (the screen's canvas scaled sharp).
+    fitted: function (smaller, width, height) {
       canvas.classList.toggle('smaller', smaller !== 0);
+      smallerCanvas.hidden = smaller === 0;
+      if (smaller && (smallerCanvas.width !== width || smallerCanvas.height !== height)) {
+        smallerCanvas.width = width;
+        smallerCanvas.height = height;
+      }
+    },
+
+    presentSmaller: function (pixels, width, height) {
+      var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+      smallerContext.putImageData(new ImageData(data, width, height), 0, 0);
     },
 
     beep: function () {
@@ -547,6 +560,8 @@ var TsboxPage = (function () {
       // The program has given the screen back: it is dark until the next run.
       context.fillStyle = '#000';
       context.fillRect(0, 0, canvas.width, canvas.height);
+      smallerContext.fillStyle = '#000';
+      smallerContext.fillRect(0, 0, smallerCanvas.width, smallerCanvas.height);
       showText('');
       said = rows.slice();
       endedText.textContent = 'The run has ended' +

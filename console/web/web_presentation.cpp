@@ -39,7 +39,10 @@ EM_JS(void, jsPresent, (const std::uint8_t* rgba, int width, int height),
 EM_JS(void, jsShowText, (const char* text, int length),
       { TsboxPage.showText(UTF8ToString(text, length)); });
 EM_JS(void, jsBeep, (), { TsboxPage.beep(); });
-EM_JS(void, jsFitted, (int smaller), { TsboxPage.fitted(smaller); });
+EM_JS(void, jsFitted, (int smaller, int width, int height),
+      { TsboxPage.fitted(smaller, width, height); });
+EM_JS(void, jsPresentSmaller, (const std::uint32_t* rgba, int width, int height),
+      { TsboxPage.presentSmaller(rgba, width, height); });
 EM_JS(int, jsWholePixels, (), { return TsboxPage.wholePixels() ? 1 : 0; });
 EM_JS(void, jsRunEnded, (int status), { TsboxPage.runEnded(status); });
 EM_JS(void, jsRequestNewRun, (), { TsboxPage.requestNewRun(); });
@@ -106,8 +109,14 @@ void WebPresentation::fit() {
         static_cast<int>(std::floor(width * ratio)), static_cast<int>(std::floor(height * ratio)),
         jsWholePixels() != 0 ? ScaleRule::kWholePixels : ScaleRule::kFit);
     emscripten_set_element_css_size(kCanvas, picture.width / ratio, picture.height / ratio);
-    // Fewer device pixels than screen pixels across: the picture is averaged, not sampled.
-    jsFitted(picture.width < Page::kWidth ? 1 : 0);
+    // Fewer device pixels than screen pixels across: the picture is drawn at its device size,
+    // averaged (a thin line fades rather than vanishing), over the screen's canvas.
+    const bool smaller = picture.width < Page::kWidth && !picture.empty();
+    smaller_ = smaller ? DeviceRect{0, 0, picture.width, picture.height} : DeviceRect{};
+    smallerPixels_.assign(smaller ? static_cast<std::size_t>(picture.width) * picture.height : 0,
+                          kCanvasColours.dark);
+    jsFitted(smaller ? 1 : 0, picture.width, picture.height);
+    if (smaller && console_ != nullptr) presentSmaller(*console_);
 }
 
 bool WebPresentation::keyDown(const BrowserKey& event) {
@@ -216,7 +225,15 @@ void WebPresentation::present(const Console& console) {
                   kCanvasColours, changed);
     }
     jsPresent(reinterpret_cast<const std::uint8_t*>(rgba_.data()), Page::kWidth, Page::kHeight);
+    if (!smaller_.empty()) presentSmaller(console);
     shown_.record(console, changed);
+}
+
+void WebPresentation::presentSmaller(const Console& console) {
+    const PixelBuffer target{smallerPixels_.data(), smaller_.width, smaller_.height,
+                             smaller_.width};
+    scalePage(console.page(console.visiblePage()), smaller_, target, kCanvasColours);
+    jsPresentSmaller(smallerPixels_.data(), smaller_.width, smaller_.height);
 }
 
 void WebPresentation::showText(const Console& console) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/frontend/picture_name.h"
+#include "console/frontend/scale.h"
 #include "console/frontend/shown_page.h"
 #include "console/presentation.h"
 #include "console/web/web_keys.h"
@@ -50,6 +51,8 @@ class WebPresentation : public Presentation {
 
   private:
     void present(const Console& console);
+    // Draws the picture at its device size, averaged, while it is smaller than the screen.
+    void presentSmaller(const Console& console);
     // Gives the page the visible page's text grid (25 lines of 80 characters) when it changed.
     void showText(const Console& console);
 
@@ -65,6 +68,8 @@ class WebPresentation : public Presentation {
     ShownPage shown_;
     PictureNames pictureNames_;
     std::string shownText_;
+    DeviceRect smaller_;                       // the picture's size while smaller, else empty
+    std::vector<std::uint32_t> smallerPixels_; // and its pixels
 };
 
 } // namespace tsbox

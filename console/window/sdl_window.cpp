@@ -19,6 +19,7 @@
 #include "console/frontend/printable.h"
 #include "console/frontend/scale.h"
 #include "console/page.h"
+#include "console/window/notice.h"
 #include "console/window/placement.h"
 #include "console/window/screen_picture.h"
 #include "console/window/sdl_keys.h"
@@ -156,6 +157,11 @@ bool windowManagerRuns(SDL_Window*) {
 }
 void coverDisplay(SDL_Window*, const SDL_Rect&) {}
 #endif
+
+bool overlap(const DeviceRect& a, const DeviceRect& b) {
+    return !a.empty() && !b.empty() && a.x < b.x + b.width && b.x < a.x + a.width &&
+           a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 } // namespace
 
@@ -328,11 +334,11 @@ void SdlWindow::pollInput(Console& console) {
 
 void SdlWindow::waitForInput(Console& console) {
     for (;;) {
+        // Nothing to do but wait, without a timer, unless a message in the title is to go or the
+        // sound device to be let go. (A message that goes is drawn away first.)
+        const int timerMs = runTimers();
         if (redrawDue_ || shown_.due(console)) present(console);
         SDL_Event event;
-        // Nothing to do but wait, without a timer, unless a message in the title is to go or the
-        // sound device to be let go.
-        const int timerMs = runTimers();
         if (timerMs >= 0) {
             if (!SDL_WaitEventTimeout(&event, timerMs)) continue;
         } else if (!SDL_WaitEvent(&event)) {
@@ -416,7 +422,7 @@ bool SdlWindow::act(const std::vector<KeyMeaning>& meanings, Console& console) {
 void SdlWindow::present(Console& console) {
     const Page& page = console.page(console.visiblePage());
     lastPresentTicks_ = SDL_GetTicks64();
-    if (!prepareCanvas()) {
+    if (!prepareCanvas() && !(noticeRedrawDue_ && canvas_.pixels != nullptr)) {
         if (canvas_.pixels == nullptr) {
             // Nothing to draw into (a window of no size): drawn whole once there is.
             redrawDue_ = false;
@@ -426,6 +432,11 @@ void SdlWindow::present(Console& console) {
             const ScreenRect changed = shown_.changed(page);
             if (!changed.empty()) {
                 const DeviceRect drawn = scalePage(page, picture_, canvas_, colours_, changed);
+                // A notice over the picture's corner stays over what is drawn beneath it.
+                if (overlap(drawn, noticeBox_)) {
+                    drawNoticeIfDue();
+                    resendDue_ = true;
+                }
                 if (!resendDue_ && !drawn.empty()) send(drawn);
             }
             shown_.record(console, changed);
@@ -513,7 +524,10 @@ bool SdlWindow::prepareCanvas() {
 
 void SdlWindow::drawAll(const Console& console) {
     drawMargins();
-    scalePage(console.page(console.visiblePage()), picture_, canvas_, colours_);
+    const Page& page = console.page(console.visiblePage());
+    scalePage(page, picture_, canvas_, colours_);
+    drawNoticeIfDue();
+    noticeRedrawDue_ = false;
     shown_.record(console);
     send(DeviceRect{});
 }
@@ -550,6 +564,16 @@ void SdlWindow::send(const DeviceRect& rect) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::drawNoticeIfDue() {
+    // Only in full screen, where the title is not seen; into the window's pixels, never the page.
+    noticeBox_ = DeviceRect{};
+    if (notice_.empty() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return;
+    const NoticeLayout layout =
+        placeNotice(canvas_.width, canvas_.height, picture_, notice_.size());
+    drawNotice(canvas_, layout, notice_, colours_);
+    noticeBox_ = layout.box;
 }
 
 void SdlWindow::toggleFullScreen() {
@@ -628,8 +652,17 @@ void SdlWindow::showInTitle(const std::string& message) {
     // Harmless and valid UTF-8 whatever the folder's name holds (SDL sets _NET_WM_NAME, what
     // desktops show, only from valid UTF-8), and short enough for a title bar: a long path
     // gives up its middle, never the reason at its end.
-    const std::string shown = printableShortened(message, kTitleMessageMost);
+    // SDL sets no title at all when it has a character that the user's locale (which it uses
+    // for the older WM_NAME) cannot hold; outside a UTF-8 locale the title keeps to ASCII.
+    const bool utf8Locale = localeIsUtf8([](const char* name) { return std::getenv(name); });
+    const std::string shown =
+        utf8Locale ? printableShortened(message, kTitleMessageMost)
+                   : asciiOnly(printableShortened(message, kTitleMessageMost, "..."));
     SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + shown).c_str());
+    // The same message beside the picture while the window is full screen.
+    notice_ = noticeText(message);
+    noticeRedrawDue_ = true;
+    redrawDue_ = true;
     titleRestoreTicks_ = SDL_GetTicks64() + kTitleMessageMs;
 }
 
@@ -639,6 +672,9 @@ int SdlWindow::restoreTitleWhenDue() {
     if (now < titleRestoreTicks_) return static_cast<int>(titleRestoreTicks_ - now);
     SDL_SetWindowTitle(window_, kTitle);
     titleRestoreTicks_ = 0;
+    notice_.clear();
+    noticeRedrawDue_ = true;
+    redrawDue_ = true;
     return -1;
 }
 

@@ -86,6 +86,8 @@ class SdlWindow : public Presentation {
     void keepWindowedPlace();
     void saveScreen(Console& console);
     void showInTitle(const std::string& message);
+    // In full screen, the title's message drawn into the window's pixels beside the picture.
+    void drawNoticeIfDue();
     // Puts the plain title back once a message has been shown long enough; the milliseconds
     // until then, or -1 when no message is shown.
     int restoreTitleWhenDue();
@@ -124,6 +126,10 @@ class SdlWindow : public Presentation {
     // SDL's key-down and text events, joined and read by the shared keyboard rules.
     SplitKeyInput keys_;
     std::uint64_t titleRestoreTicks_ = 0; // 0: the plain title is shown
+    // The title's message as the full-screen notice shows it; empty while none is shown.
+    std::string notice_;
+    DeviceRect noticeBox_;         // where it is drawn; empty for nowhere
+    bool noticeRedrawDue_ = false; // shown or gone since the window was last drawn whole
     // Where F12 puts the pictures, found at the first F12.
     std::optional<std::filesystem::path> picturesFolder_;
 };

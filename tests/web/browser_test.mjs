@@ -337,7 +337,7 @@ async function main() {
             focused: document.activeElement === canvas,
             outline: style.outlineStyle,
             rendering: style.imageRendering,
-            count: document.querySelectorAll('canvas').length,
+            count: document.querySelectorAll('canvas:not([hidden])').length,
           };
         });
         if (!r.focused) throw new Error('the canvas does not have the focus');
@@ -791,9 +791,11 @@ async function main() {
             const box = canvas.getBoundingClientRect();
             const room = document.getElementById('room').getBoundingClientRect();
             document.getElementById('show-text').click();
+            const smaller = document.getElementById('screen-smaller');
             return {
               box: [box.left, box.top, box.width, box.height], room: [room.width, room.height],
               rendering: getComputedStyle(canvas).imageRendering,
+              smaller: smaller.hidden ? null : [smaller.width, smaller.height],
               font: parseFloat(getComputedStyle(document.getElementById('screen-text')).fontSize),
               ratio: devicePixelRatio,
             };
@@ -813,8 +815,11 @@ async function main() {
           if (w > roomW || h > roomH || (roomW - w > 1 && roomH - h > 1)) {
             throw new Error(`${what}: a picture of ${w} x ${h} in a room of ${roomW} x ${roomH} is not the largest`);
           }
-          const expected = w < 720 ? 'auto' : 'pixelated';
-          if (r.rendering !== expected) throw new Error(`${what}: image-rendering ${r.rendering} at ${w} px wide`);
+          // Below one device pixel a screen pixel, the averaged picture at its device size;
+          // else the screen's canvas, sharp.
+          if (w < 720 ? String(r.smaller) !== `${w},${h}` : r.smaller !== null || r.rendering !== 'pixelated') {
+            throw new Error(`${what}: at ${w} x ${h} the smaller picture is ${r.smaller}, the screen's ${r.rendering}`);
+          }
           fonts[what] = r.font * r.ratio;
           notes.push(`${what}: ${w} x ${h}`);
         } finally {
@@ -826,6 +831,35 @@ async function main() {
         throw new Error(`the text view's font: ${fonts['640 x 360 at 2']} device pixels zoomed, ${fonts['1280 x 720 at 1']} not`);
       }
       return notes.join('; ');
+    });
+
+    await test('below one device pixel a screen pixel the picture is averaged: no octave line vanishes', async () => {
+      const { context, page } = await openPage(browser, site, { viewport: { width: 300, height: 220 } });
+      try {
+        const lines = await page.evaluate(() => {
+          const c = document.getElementById('screen-smaller');
+          const { width: w, height: h } = c;
+          const data = c.getContext('2d').getImageData(0, 0, w, h).data;
+          const bottom = Math.floor(240 * h / 348); // the graph's rows
+          const column = (d) => {
+            let sum = 0;
+            for (let y = 0; y < bottom; ++y) sum += data[4 * (y * w + d)];
+            return sum;
+          };
+          // The octave lines, 10 Hz to 640 Hz, at screen columns 40 + 113 k; beside each, blank
+          // columns of the graph.
+          return [0, 1, 2, 3, 4, 5, 6].map((k) => {
+            const d = Math.min(w - 1, Math.floor((40 + 113 * k + 0.5) * w / 720));
+            // (left of the 10 Hz line stand the decibel labels, right of 640 Hz nothing)
+            const beside = (k === 0 ? [d + 4] : k === 6 ? [d - 4] : [d - 4, d + 4]).map(column);
+            return { d, line: column(d), beside: Math.max(...beside), w };
+          });
+        });
+        const faint = lines.filter((l) => !(l.line > 1.5 * l.beside + 255));
+        if (faint.length) throw new Error(`octave lines lost at device columns ${faint.map((l) => `${l.d} (${l.line} against ${l.beside})`).join(', ')} of ${lines[0].w}`);
+      } finally {
+        await context.close();
+      }
     });
 
     await test('whole pixels, when asked for, keeps to whole-number scales; the choice is kept', async () => {
