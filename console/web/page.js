@@ -303,10 +303,17 @@ var TsboxPage = (function () {
       altKey: e.altKey, metaKey: e.metaKey, repeat: e.repeat });
     if (taken) e.preventDefault();
   }
+  // Text pasted into the field goes in too, up to a screenful of entries at a time.
+  var kTextLimit = 4096;
   function sendText(text) {
+    text = text.replace(/\r\n?/g, '\n');
+    if (text.length > kTextLimit) {
+      showMessage('Only the first ' + kTextLimit + ' characters of the text were typed.');
+      text = text.slice(0, kTextLimit);
+    }
     for (var i = 0; i < text.length; ++i) {
       var c = text.charAt(i);
-      if (c === '\n' || c === '\r') sendKey(tapKeys['<Enter>'][1]);
+      if (c === '\n') sendKey(tapKeys['<Enter>'][1]);
       else sendKey({ key: c, code: '' });
     }
   }
@@ -315,6 +322,10 @@ var TsboxPage = (function () {
     var kind = e.inputType;
     var handled = true;
     if (kind === 'insertText' || kind === 'insertReplacementText') sendText(e.data || '');
+    else if (kind === 'insertFromPaste' || kind === 'insertFromDrop') {
+      // Pasted lines keep their ends (the field would drop them): each one an Enter.
+      sendText(e.dataTransfer ? e.dataTransfer.getData('text/plain') : e.data || '');
+    }
     else if (kind === 'insertLineBreak' || kind === 'insertParagraph') sendText('\n');
     else if (kind === 'deleteContentBackward') sendKey(tapKeys['<BS>'][1]);
     else if (kind === 'deleteContentForward') sendKey(tapKeys['<Del>'][1]);
