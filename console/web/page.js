@@ -465,11 +465,21 @@ var TsboxPage = (function () {
   }
   Module.onAbort = programFailed;
   // The program's loading, the page's own, so that every way it can fail is seen: tsbox.wasm
-  // beside tsbox.js (or, in the single file, the bytes already in the page).
+  // beside tsbox.js (or, in the single file, the gzipped bytes already in the page).
   var programUrl = new URL('tsbox.wasm', (document.currentScript && document.currentScript.src) ||
     window.location.href).href;
+  function unpack(text) {
+    var raw = atob(text);
+    var packed = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) packed[i] = raw.charCodeAt(i);
+    if (typeof DecompressionStream !== 'function') {
+      throw new Error('this browser cannot unpack the program (it has no DecompressionStream)');
+    }
+    var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
   Module.instantiateWasm = function (imports, receive) {
-    var bytes = Module.wasmBinary ? Promise.resolve(Module.wasmBinary) :
+    var bytes = Module.wasmGzip ? Promise.resolve(Module.wasmGzip).then(unpack) :
       fetch(programUrl, { credentials: 'same-origin' }).then(function (response) {
         if (!response.ok) throw new Error('tsbox.wasm: ' + response.status + ' ' + response.statusText);
         return response.arrayBuffer();
