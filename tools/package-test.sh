@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian source package and the two binary packages the way Debian builds them,
-# checks all three with lintian, runs Debian's package tests (debian/tests, autopkgtest) on the
-# built packages installed on this machine, checks what is installed, and removes both again.
+# checks all three with lintian and what each package holds and needs, runs Debian's package
+# tests (debian/tests, autopkgtest) on the built packages installed on this machine, and removes
+# both again.
 #
 #   tools/package-test.sh [OUTDIR]   (root, or sudo available; OUTDIR keeps what was built)
 #
@@ -153,29 +154,6 @@ cat "$work/summary"
 tests=$(sed -n 's/^Tests: *//p' "$here/debian/tests/control" | tr ' ' '\n' | sort)
 passed=$(awk '$2 == "PASS" { print $1 }' "$work/summary" | sort)
 [ -n "$tests" ] && [ "$tests" = "$passed" ] || fail "autopkgtest did not pass every test of debian/tests/control"
-
-# --- What is installed: on PATH, versions, manual pages, licences, the runner without SDL.
-for program in $PACKAGES; do
-    [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not /usr/bin/$program on PATH"
-    [ "$("$program" --version)" = "tsbox $version" ] || fail "$program --version: $("$program" --version)"
-    page=$(man -w "$program") || fail "man -w $program finds no manual page"
-    [ "$page" = "/usr/share/man/man1/$program.1.gz" ] || fail "man -w $program gives $page"
-    copyright=/usr/share/doc/$program/copyright
-    for licence in Expat OFL-1.1; do
-        grep -q -x "License: $licence" "$copyright" || fail "$copyright has no $licence licence"
-    done
-    grep -q -x 'Copyright: 2026 The tsbox developers' "$copyright" || fail "$copyright names no copyright holder"
-done
-libraries=$(ldd /usr/bin/tsbox-script)
-if grep -i -E 'sdl|x11|wayland|asound|pulse' <<<"$libraries"; then
-    fail "the installed tsbox-script loads the desktop stack (above)"
-fi
-grep -q libpng <<<"$libraries" || fail "the installed tsbox-script does not load libpng"
-out=$(desktop-file-validate /usr/share/applications/tsbox.desktop 2>&1) && [ -z "$out" ] ||
-    fail "desktop-file-validate: $out"
-metainfo=/usr/share/metainfo/io.github.tsbox.tsbox.metainfo.xml
-out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
-grep -q '<project_license>MIT AND OFL-1.1</project_license>' "$metainfo" || fail "the installed metadata has no licence"
 
 # --- Remove.
 # shellcheck disable=SC2086

@@ -922,6 +922,13 @@ async function main() {
         await page.reload();
         await idle(page);
         if (!(await shown())) throw new Error('the choice was not kept');
+        // The F8 key follows the unit its key-line slot shows.
+        for (const unit of ['CU LT', 'CU FT']) {
+          await page.click('[data-key="<F8>"]');
+          await idle(page);
+          const label = await page.getAttribute('[data-key="<F8>"]', 'aria-label');
+          if (label !== `F8 ${unit}`) throw new Error(`the F8 key says ${label} after F8`);
+        }
         await page.click('[data-key="<F2>"]');
         await idle(page);
         if (await page.evaluate(() => document.activeElement.id) !== 'screen') throw new Error('a click on a key took the focus');
@@ -932,6 +939,20 @@ async function main() {
         await page.waitForFunction(() => /copied/.test(document.getElementById('message').textContent));
         const copied = await page.evaluate(() => navigator.clipboard.readText());
         if (copied !== rows.join('\n') + '\n') throw new Error(`copied ${JSON.stringify(copied.slice(0, 100))}`);
+        // Text pasted into the typing field is typed, a line end an Enter.
+        await page.focus('#screen-input');
+        await page.evaluate(() => {
+          const pasted = new DataTransfer();
+          pasted.setData('text/plain', '3\r\n');
+          document.getElementById('screen-input').dispatchEvent(new InputEvent('beforeinput',
+            { inputType: 'insertFromPaste', dataTransfer: pasted, bubbles: true, cancelable: true }));
+        });
+        await idle(page);
+        const afterPaste = await page.evaluate(() => window.tsbox.text());
+        if (!afterPaste[19].startsWith('Vas (mechanical compliance) 3 ') || !afterPaste[20].startsWith('Qts')) {
+          throw new Error(`after the paste: ${afterPaste[19]} / ${afterPaste[20]}`);
+        }
+        await page.focus('#screen');
         // Ctrl+C stays the program's: it ends the run from the entry line.
         await page.keyboard.press('Control+c');
         await idle(page);
@@ -1029,6 +1050,18 @@ async function main() {
           }
         });
         await controlled();
+        // Installable: a manifest without errors, of the program's name, colours and icons;
+        // nothing in the way but the test's private browsing.
+        const cdp = await context.newCDPSession(page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        const blocking = installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito');
+        if (blocking.length) throw new Error(`not installable: ${blocking.join(', ')}`);
+        const manifest = await cdp.send('Page.getAppManifest');
+        const m = JSON.parse(manifest.data);
+        if (manifest.errors.length || m.short_name !== 'tsbox' || m.display !== 'standalone' ||
+            m.theme_color !== '#ffb000' || m.background_color !== '#000000' || !m.icons.some((i) => i.sizes === '256x256')) {
+          throw new Error(`the manifest: ${JSON.stringify(manifest.errors)} ${manifest.data}`);
+        }
         const first = await cacheNames();
         if (first.length !== 1 || !/^tsbox-[0-9a-f]{16}$/.test(first[0])) throw new Error(`caches: ${first}`);
         // A new build: its worker names another cache; once it takes over, the old one is gone.
