@@ -27,14 +27,33 @@ cmake "$build" -DTSBOX_NATIVE_SCRIPT="$native/tsbox-script" >/dev/null
 export WINEPREFIX="$build/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 logs="$build/logs"
 mkdir -p "$logs" "$WINEPREFIX"
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1600x1200x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 10 number <&"$displayfd" || {
+# Starts a virtual display of SIZE (as 1600x1200x24) and a free number, its messages into LOG;
+# sets display and xvfb.
+start_display() {
+    local n
+    for n in $(seq 20 99); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 "$1" -nolisten tcp >>"$2" 2>&1 &
+        xvfb=$!
+        local t
+        for t in $(seq 50); do
+            [ -e "/tmp/.X11-unix/X$n" ] && break
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$xvfb" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+            display=":$n"
+            return 0
+        fi
+        kill "$xvfb" 2>/dev/null
+    done
+    return 1
+}
+start_display 1600x1200x24 "$logs/xvfb.log" || {
     echo "windows-test: no virtual display" >&2
     exit 1
 }
-export TSBOX_TEST_DISPLAY=":$number" DISPLAY=":$number"
+export TSBOX_TEST_DISPLAY=$display DISPLAY=$display
 wineserver -p >"$logs/wineserver.log" 2>&1 </dev/null
 trap 'wineserver -k >/dev/null 2>&1 </dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
 started=$(date +%s%N)
@@ -46,4 +65,10 @@ ctest --test-dir "$build" --output-on-failure || status=1
 TSBOX_DIFFERENTIAL_JOBS=${TSBOX_DIFFERENTIAL_JOBS:-4} node "$here/tests/web/differential_test.mjs" \
     --scripts "$here/tests/web/scripts" "$native/tsbox-script" "$build/tsbox-script.exe" \
     "$sessions" || status=1
+# The figure: start to first frame under wine against the Linux window, on the same display.
+if [ -x "$native/tsbox" ]; then
+    bash "$here/tests/windows/first_frame.sh" "$build/tsbox.exe" "$native/tsbox" 5 || true
+fi
+ls -l "$build/tsbox.exe" "$build/tsbox-script.exe" "$build"/tsbox-*-windows-x64.zip \
+    "$build"/tsbox-*-setup.exe | awk '{print "size:", $5, $NF}'
 exit $status

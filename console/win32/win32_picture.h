@@ -5,18 +5,11 @@
 // written as a new temporary file, created exclusively, and then moved to the first free name
 // without replacing anything: a file already there is never written over, and nothing
 // half-written is ever left under a picture's name.
-#include <ctime>
 #include <string>
 
 namespace tsbox {
 
 class Page;
-
-// The page as a PNG of two colours: dark (0) and lit (1) as RGB triples.
-std::string twoColourPng(const Page& page, unsigned long darkRgb, unsigned long litRgb);
-
-// "tsbox-YYYYMMDD-HHMMSS.png" for the first picture of a second (n = 1), "...-n.png" after it.
-std::string pictureName(const std::tm& localTime, int n);
 
 struct SavedPicture {
     bool ok = false;

@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "console/console.h"
+#include "console/frontend/colours.h"
 #include "console/frontend/win32_text.h"
 #include "console/page.h"
 #include "console/win32/win32_keys.h"
@@ -21,8 +22,8 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"tsbox.window";
 constexpr wchar_t kTitle[] = L"tsbox";
-// Lit pixels glow amber on black (as the device-independent bitmap stores them: 0x00RRGGBB).
-constexpr DeviceColours kColours{0x000000u, 0xFFB000u};
+// Lit pixels glow amber on black, as the device-independent bitmap stores them (0xXXRRGGBB).
+constexpr DeviceColours kColours = deviceColours(kScreenColours, 16, 8, 0);
 // At most one picture a display frame while the program is busy.
 constexpr std::uint64_t kFrameMs = 16;
 // How long the title tells where a picture went.
@@ -256,8 +257,7 @@ void Win32Window::paint(HDC dc, const RECT* area) {
 }
 
 bool Win32Window::pageChanged(const Console& console) const {
-    return !shownAnything_ || console.visibleVersion() != shownVersion_ ||
-           console.visiblePage() != shownPage_;
+    return shown_.due(console);
 }
 
 void Win32Window::present(const Console& console) {
@@ -272,15 +272,17 @@ void Win32Window::present(const Console& console) {
             fillRect(target, margin, kColours.dark);
         }
     }
+    // Only what changed of the screen is drawn again, unless the whole window is new.
+    const Page& page = console.page(console.visiblePage());
+    const ScreenRect screen = redrawAll_ ? ScreenRect{} : shown_.changed(page);
     DeviceRect changed{0, 0, width_, height_};
-    if (redrawAll_ || pageChanged(console)) {
-        const DeviceRect drawn =
-            scalePage(console.page(console.visiblePage()), picture_, target, kColours);
+    if (!screen.empty()) {
+        const DeviceRect drawn = scalePage(page, picture_, target, kColours, screen);
         if (!redrawAll_) changed = drawn;
+    } else if (!redrawAll_) {
+        changed = DeviceRect{};
     }
-    shownAnything_ = true;
-    shownVersion_ = console.visibleVersion();
-    shownPage_ = console.visiblePage();
+    shown_.record(console, screen);
     redrawAll_ = false;
     if (!changed.empty()) {
         HDC dc = ::GetDC(window_);

@@ -17,6 +17,7 @@
 
 #include "console/frontend/key_rules.h"
 #include "console/frontend/scale.h"
+#include "console/frontend/shown_page.h"
 #include "console/presentation.h"
 
 namespace tsbox {
@@ -73,9 +74,7 @@ class Win32Window : public Presentation {
     int height_ = 0;
     DeviceRect picture_{};
     bool redrawAll_ = true;
-    bool shownAnything_ = false;
-    std::uint64_t shownVersion_ = 0;
-    int shownPage_ = -1;
+    ShownPage shown_; // what of the screen the bitmap shows
     std::uint64_t lastPresentMs_ = 0;
     std::uint64_t lastPumpMs_ = 0;
 

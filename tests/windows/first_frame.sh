@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The figure for the README: start to first frame of tsbox.exe under wine against the Linux
 # window, on the same virtual display: from the moment a program is started to the moment its
-# window is on the display showing the start-up screen (the window found, then the screen dumped
-# until its middle shows lit pixels), the median of RUNS starts each, and the ratio.
+# window is on the display showing the start-up screen (the window found, then the display
+# dumped until it shows lit pixels), the median of RUNS starts each, and the ratio.
 #
 #   first_frame.sh TSBOX_EXE TSBOX [RUNS]   (DISPLAY set; the wine prefix started)
 set -uo pipefail
@@ -23,11 +23,10 @@ one_run() {
         window=$(xdotool search --onlyvisible --name '^tsbox' 2>/dev/null | head -1)
         [ $(($(now_ms) - started)) -gt 30000 ] && break
     done
-    # The window is shown; its first frame is there once any of it is lit.
+    # The window is shown; its first frame is there once the display shows lit pixels.
     while [ -n "$window" ]; do
-        if xwd -id "$window" -silent 2>/dev/null | xwdtopnm 2>/dev/null | ppmtopgm 2>/dev/null |
-            pgmtopbm -threshold -value 0.2 2>/dev/null | pbmtoascii 2>/dev/null | grep -q '[^ ]'
-        then
+        if xwd -root -silent 2>/dev/null | xwdtopnm 2>/dev/null | ppmhist -noheader 2>/dev/null |
+            awk '$1 > 128 {lit = 1} END {exit !lit}'; then
             break
         fi
         [ $(($(now_ms) - started)) -gt 30000 ] && break

@@ -49,20 +49,35 @@ fail() {
 if [ -n "${TSBOX_TEST_DISPLAY:-}" ]; then
     export DISPLAY=$TSBOX_TEST_DISPLAY
 else
-    exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp \
-        >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    read -r -t "$STEP_TIMEOUT" number <&"$displayfd" || {
+    # A display of a free number (a stale socket of a display long gone counts as taken).
+    for n in $(seq 20 99); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >>"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 50); do
+            [ -e "/tmp/.X11-unix/X$n" ] || ! kill -0 "$xvfb_pid" 2>/dev/null && break
+            sleep 0.1
+        done
+        if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+            export DISPLAY=":$n"
+            break
+        fi
+        kill "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    done
+    [ -n "$xvfb_pid" ] || {
         echo "no X display" >&2
         exit 1
     }
-    export DISPLAY=":$number"
 fi
 
 # --- The program ---------------------------------------------------------------------------
 window=
 start_program() { # [OPTIONS...]
+    # A window of an earlier run may linger a moment after its program has ended: the new run's
+    # is one that was not there before.
+    local old
+    old=$(xdotool search --name '^tsbox' 2>/dev/null | tr '\n' ' ')
     wine "$exe" "$@" >"$work/program.out" 2>&1 </dev/null &
     app_pid=$!
     window=
@@ -71,7 +86,8 @@ start_program() { # [OPTIONS...]
     while [ -z "$window" ] && [ $t -lt $((STEP_TIMEOUT * 30)) ]; do
         sleep 0.1
         t=$((t + 1))
-        window=$(xdotool search --onlyvisible --name '^tsbox' 2>/dev/null | head -1)
+        window=$(xdotool search --onlyvisible --name '^tsbox' 2>/dev/null |
+            grep -vxF -f <(echo "$old" | tr ' ' '\n' | grep .) | head -1)
     done
     [ -n "$window" ] || return 1
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus "$window"
