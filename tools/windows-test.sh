@@ -54,6 +54,8 @@ start_display 1600x1200x24 "$logs/xvfb.log" || {
     exit 1
 }
 export TSBOX_TEST_DISPLAY=$display DISPLAY=$display
+# What a failing window test saw, for looking at afterwards.
+export TSBOX_WINDOW_KEEP="$logs/window"
 wineserver -p >"$logs/wineserver.log" 2>&1 </dev/null
 trap 'wineserver -k >/dev/null 2>&1 </dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
 started=$(date +%s%N)

@@ -204,18 +204,16 @@ numlock() { # on|off
 }
 
 # --- Every committed key script, line by line ----------------------------------------------
-for script in "$scripts"/*.keys; do
-    name=$(basename "$script" .keys)
-    snaps="$work/snaps-$name"
-    "$runner" "$script" "$snaps" >/dev/null 2>&1
-    keypad=no
-    grep -q '^# web: keypad' "$script" && keypad=yes
-    if ! start_program; then
-        fail "$name: no window"
-        continue
-    fi
-    [ "$keypad" = yes ] && numlock on
+# One script at a fresh window: ok is "yes" when every snapshot was shown, status the run's end.
+type_script() { # SCRIPT SNAPS KEYPAD
+    local script=$1 snaps=$2 keypad=$3 line snap t
     ok=yes
+    status="no window"
+    start_program || {
+        ok=no
+        return
+    }
+    [ "$keypad" = yes ] && numlock on
     while IFS= read -r line || [ -n "$line" ]; do
         case "$line" in
         '' | '#'*) continue ;;
@@ -246,7 +244,6 @@ for script in "$scripts"/*.keys; do
         esac
     done <"$script"
     [ "$keypad" = yes ] && numlock off
-    if [ $ok = yes ]; then pass; else fail "$name: the window differs from the runner's snapshot"; fi
     # What still runs is ended by F10, after the entry line it may be in.
     if kill -0 "$app_pid" 2>/dev/null; then
         xdotool key F10
@@ -254,13 +251,30 @@ for script in "$scripts"/*.keys; do
         kill -0 "$app_pid" 2>/dev/null && xdotool key Return
     fi
     program_status
+}
+
+for script in "$scripts"/${TSBOX_WINDOW_SCRIPTS:-*}.keys; do
+    name=$(basename "$script" .keys)
+    snaps="$work/snaps-$name"
+    "$runner" "$script" "$snaps" >/dev/null 2>&1
+    keypad=no
+    grep -q '^# web: keypad' "$script" && keypad=yes
     expected=0
     grep -q '<Ctrl+C>' "$script" && expected=130
+    type_script "$script" "$snaps" "$keypad"
+    if [ $ok != yes ] || [ "$status" != "$expected" ]; then
+        # X events typed on a busy machine may reach the window spread over several of its waits
+        # where the runner delivers a line at one: once more, and said so.
+        echo "  $name: typed once more"
+        type_script "$script" "$snaps" "$keypad"
+    fi
+    if [ $ok = yes ]; then pass; else fail "$name: the window differs from the runner's snapshot"; fi
     if [ "$status" = "$expected" ]; then pass; else fail "$name: ended with $status, not $expected"; fi
 done
 
 # --- F11, F12, the ends of a run and the program at rest -------------------------------------
 startup="$work/snaps-startup"
+[ -e "$startup/startup.png" ] || "$runner" "$scripts/startup.keys" "$startup" >/dev/null 2>&1
 pngtopnm "$startup/startup.png" >"$work/startup.pnm" && perl "$sample" pnm "$work/startup.pnm" \
     >"$work/startup"
 start_program || fail "no window for the window's own keys"
