@@ -48,8 +48,6 @@ var TsboxPage = (function () {
   var audioPlanned = false;
   var beepFreeAt = 0;
   var beepsSounding = 0;
-  var savedStamp = '';
-  var savedCount = 0;
   var savedUrl = null;
   var rows = [];
   for (var r = 0; r < kRows; ++r) rows.push(blankRow);
@@ -142,10 +140,6 @@ var TsboxPage = (function () {
 
   function showMessage(text) {
     message.textContent = text;
-  }
-
-  function two(n) {
-    return (n < 10 ? '0' : '') + n;
   }
 
   // --- the screen's text ------------------------------------------------------------------------
@@ -471,11 +465,21 @@ var TsboxPage = (function () {
   }
   Module.onAbort = programFailed;
   // The program's loading, the page's own, so that every way it can fail is seen: tsbox.wasm
-  // beside tsbox.js (or, in the single file, the bytes already in the page).
+  // beside tsbox.js (or, in the single file, the gzipped bytes already in the page).
   var programUrl = new URL('tsbox.wasm', (document.currentScript && document.currentScript.src) ||
     window.location.href).href;
+  function unpack(text) {
+    var raw = atob(text);
+    var packed = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) packed[i] = raw.charCodeAt(i);
+    if (typeof DecompressionStream !== 'function') {
+      throw new Error('this browser cannot unpack the program (it has no DecompressionStream)');
+    }
+    var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
   Module.instantiateWasm = function (imports, receive) {
-    var bytes = Module.wasmBinary ? Promise.resolve(Module.wasmBinary) :
+    var bytes = Module.wasmGzip ? Promise.resolve(Module.wasmGzip).then(unpack) :
       fetch(programUrl, { credentials: 'same-origin' }).then(function (response) {
         if (!response.ok) throw new Error('tsbox.wasm: ' + response.status + ' ' + response.statusText);
         return response.arrayBuffer();
@@ -624,30 +628,22 @@ var TsboxPage = (function () {
       }
     },
 
-    // The screen as a PNG download in the page's colours, named as the window names its
-    // pictures: tsbox-YYYYMMDD-HHMMSS.png, a second one in the same second ...-2.png.
-    saveScreen: function () {
-      var d = new Date();
-      var stamp = '' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
-        two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
-      savedCount = stamp === savedStamp ? savedCount + 1 : 1;
-      savedStamp = stamp;
-      var name = 'tsbox-' + stamp + (savedCount > 1 ? '-' + savedCount : '') + '.png';
-      canvas.toBlob(function (blob) {
-        if (!blob) {
-          showMessage('The screen could not be saved.');
-          return;
-        }
-        if (savedUrl) URL.revokeObjectURL(savedUrl);
-        savedUrl = URL.createObjectURL(blob);
-        var link = document.createElement('a');
-        link.href = savedUrl;
-        link.download = name;
-        document.body.appendChild(link);
-        link.click();
-        link.remove();
-        showMessage('The screen was saved as ' + name + '.');
-      }, 'image/png');
+    // The screen as a PNG download in the page's colours, as the program made and named it
+    // (tsbox-YYYYMMDD-HHMMSS.png, a second one in the same second ...-2.png).
+    saveScreen: function (name, png) {
+      if (!name || !png) {
+        showMessage('The screen could not be saved.');
+        return;
+      }
+      if (savedUrl) URL.revokeObjectURL(savedUrl);
+      savedUrl = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
+      var link = document.createElement('a');
+      link.href = savedUrl;
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      showMessage('The screen was saved as ' + name + '.');
     },
   };
 

@@ -28,12 +28,9 @@ namespace tsbox {
 namespace {
 
 constexpr const char* kTitle = "tsbox";
-// The window's colours, as ARGB.
-constexpr Uint32 argb(const std::array<std::uint8_t, 3>& rgb) {
-    return 0xFF000000u | Uint32{rgb[0]} << 16 | Uint32{rgb[1]} << 8 | Uint32{rgb[2]};
-}
-constexpr Uint32 kLit = argb(kWindowColours.lit);
-constexpr Uint32 kDark = argb(kWindowColours.dark);
+// The window's colours in its texture's ARGB8888 pixels.
+constexpr DeviceColours kArgbColours = deviceColours(kWindowColours, 16, 8, 0);
+constexpr Uint32 kDark = kArgbColours.dark;
 // At most one present per display frame while the program is busy.
 constexpr Uint64 kFrameMs = 16;
 // How long after full screen the window keeps to the place it had before.
@@ -198,7 +195,6 @@ bool SdlWindow::create(const WindowOptions& options) {
     window_ = SDL_CreateWindow(kTitle, guess.x, guess.y, guess.width, guess.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
-    shownPixels_.assign(static_cast<std::size_t>(Page::kWidth) * Page::kHeight, 0);
     // Where the desktop has no surface to give (Wayland), a renderer draws the same pixels.
     if (SDL_GetWindowSurface(window_) == nullptr && !makeRenderer()) return false;
     // After everything that may make the X window anew (a renderer does), or the hint is lost.
@@ -330,7 +326,7 @@ void SdlWindow::pollInput(Console& console) {
         while (SDL_PollEvent(&event)) handle(event, console);
         act(keys_.flush(), console);
     }
-    if ((redrawDue_ || pageChanged(console)) && now - lastPresentTicks_ >= kFrameMs) {
+    if ((redrawDue_ || shown_.due(console)) && now - lastPresentTicks_ >= kFrameMs) {
         present(console);
     }
     if (titleRestoreTicks_ != 0 || audioDevice_ != 0) runTimers();
@@ -341,7 +337,7 @@ void SdlWindow::waitForInput(Console& console) {
         // Nothing to do but wait, without a timer, unless a message in the title is to go or the
         // sound device to be let go. (A message that goes is drawn away first.)
         const int timerMs = runTimers();
-        if (redrawDue_ || pageChanged(console)) present(console);
+        if (redrawDue_ || shown_.due(console)) present(console);
         SDL_Event event;
         if (timerMs >= 0) {
             if (!SDL_WaitEventTimeout(&event, timerMs)) continue;
@@ -423,11 +419,6 @@ bool SdlWindow::act(const std::vector<KeyMeaning>& meanings, Console& console) {
     return fed;
 }
 
-bool SdlWindow::pageChanged(const Console& console) const {
-    return !shownAnything_ || console.visibleVersion() != shownVersion_ ||
-           console.visiblePage() != shownPage_;
-}
-
 void SdlWindow::present(Console& console) {
     const Page& page = console.page(console.visiblePage());
     lastPresentTicks_ = SDL_GetTicks64();
@@ -437,11 +428,10 @@ void SdlWindow::present(Console& console) {
             redrawDue_ = false;
             return;
         }
-        if (pageChanged(console)) {
-            const ScreenRect changed = changedSinceShown(page);
+        if (shown_.due(console)) {
+            const ScreenRect changed = shown_.changed(page);
             if (!changed.empty()) {
                 const DeviceRect drawn = scalePage(page, picture_, canvas_, colours_, changed);
-                rememberShown(page, changed);
                 // A notice over the picture's corner stays over what is drawn beneath it.
                 if (overlap(drawn, noticeBox_)) {
                     drawNoticeIfDue();
@@ -449,14 +439,12 @@ void SdlWindow::present(Console& console) {
                 }
                 if (!resendDue_ && !drawn.empty()) send(drawn);
             }
+            shown_.record(console, changed);
         }
         if (resendDue_) send(DeviceRect{});
     } else {
-        drawAll(page);
+        drawAll(console);
     }
-    shownAnything_ = true;
-    shownVersion_ = console.visibleVersion();
-    shownPage_ = console.visiblePage();
     resendDue_ = false;
     redrawDue_ = false;
 }
@@ -527,19 +515,20 @@ bool SdlWindow::prepareCanvas() {
         }
         texturePixels_.assign(static_cast<std::size_t>(width) * height, kDark);
         canvas_ = PixelBuffer{texturePixels_.data(), width, height, width};
-        colours_ = DeviceColours{kDark, kLit};
+        colours_ = kArgbColours;
     }
     picture_ = fitPicture(width, height, rule_);
     canvasStale_ = false;
     return true;
 }
 
-void SdlWindow::drawAll(const Page& page) {
+void SdlWindow::drawAll(const Console& console) {
     drawMargins();
+    const Page& page = console.page(console.visiblePage());
     scalePage(page, picture_, canvas_, colours_);
     drawNoticeIfDue();
     noticeRedrawDue_ = false;
-    rememberShown(page, ScreenRect{});
+    shown_.record(console);
     send(DeviceRect{});
 }
 
@@ -575,47 +564,6 @@ void SdlWindow::send(const DeviceRect& rect) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-}
-
-ScreenRect SdlWindow::changedSinceShown(const Page& page) const {
-    if (!shownAnything_) return ScreenRect{};
-    const std::uint8_t* now = page.pixelData();
-    const std::uint8_t* shown = shownPixels_.data();
-    const auto rowDiffers = [&](int y) {
-        return std::memcmp(now + y * Page::kWidth, shown + y * Page::kWidth, Page::kWidth) != 0;
-    };
-    int top = 0;
-    while (top < Page::kHeight && !rowDiffers(top)) ++top;
-    if (top == Page::kHeight) return ScreenRect{0, 0, 0, 0};
-    int bottom = Page::kHeight - 1;
-    while (!rowDiffers(bottom)) --bottom;
-    int left = Page::kWidth;
-    int right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const std::uint8_t* a = now + y * Page::kWidth;
-        const std::uint8_t* b = shown + y * Page::kWidth;
-        for (int x = 0; x < left; ++x) {
-            if (a[x] != b[x]) {
-                left = x;
-                break;
-            }
-        }
-        for (int x = Page::kWidth - 1; x > right; --x) {
-            if (a[x] != b[x]) {
-                right = x;
-                break;
-            }
-        }
-    }
-    return ScreenRect{left, top, right - left + 1, bottom - top + 1};
-}
-
-void SdlWindow::rememberShown(const Page& page, const ScreenRect& rect) {
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        std::memcpy(shownPixels_.data() + y * Page::kWidth + rect.x,
-                    page.pixelData() + y * Page::kWidth + rect.x,
-                    static_cast<std::size_t>(rect.width));
-    }
 }
 
 void SdlWindow::drawNoticeIfDue() {
@@ -688,7 +636,7 @@ void SdlWindow::keepWindowedPlace() {
 
 void SdlWindow::saveScreen(Console& console) {
     // The picture is what the window shows at this moment.
-    if (pageChanged(console)) present(console);
+    if (shown_.due(console)) present(console);
     const auto env = [](const char* name) -> const char* { return std::getenv(name); };
     if (!picturesFolder_) picturesFolder_ = picturesFolder(env);
     const auto result = saveScreenPicture(console.page(console.visiblePage()), *picturesFolder_,

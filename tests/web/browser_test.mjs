@@ -1050,6 +1050,18 @@ async function main() {
           }
         });
         await controlled();
+        // Installable: a manifest without errors, of the program's name, colours and icons;
+        // nothing in the way but the test's private browsing.
+        const cdp = await context.newCDPSession(page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        const blocking = installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito');
+        if (blocking.length) throw new Error(`not installable: ${blocking.join(', ')}`);
+        const manifest = await cdp.send('Page.getAppManifest');
+        const m = JSON.parse(manifest.data);
+        if (manifest.errors.length || m.short_name !== 'tsbox' || m.display !== 'standalone' ||
+            m.theme_color !== '#ffb000' || m.background_color !== '#000000' || !m.icons.some((i) => i.sizes === '256x256')) {
+          throw new Error(`the manifest: ${JSON.stringify(manifest.errors)} ${manifest.data}`);
+        }
         const first = await cacheNames();
         if (first.length !== 1 || !/^tsbox-[0-9a-f]{16}$/.test(first[0])) throw new Error(`caches: ${first}`);
         // A new build: its worker names another cache; once it takes over, the old one is gone.
