@@ -15,6 +15,8 @@
 var TsboxPage = (function () {
   'use strict';
   document.documentElement.classList.add('js');
+  var notStarted = document.getElementById('no-script-file');
+  if (notStarted) notStarted.remove();
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
   var smallerCanvas = document.getElementById('screen-smaller');

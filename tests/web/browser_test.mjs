@@ -1095,6 +1095,7 @@ async function main() {
         ['the wasm missing', { route: (p) => p.route('**/tsbox.wasm', (r) => r.fulfill({ status: 404, body: '' })) }, /could not be loaded/, '#screen-error'],
         ['the wasm damaged', { route: (p) => p.route('**/tsbox.wasm', (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('not a program') })) }, /could not be loaded/, '#screen-error'],
         ['the site opened from the disk', { url: pathToFileURL(path.join(siteDir, 'index.html')).href }, /tsbox\.html.*http\.server/s, '#screen-error'],
+        ['the script missing', { route: (p) => p.route('**/tsbox.js', (r) => r.fulfill({ status: 404, body: '' })) }, /tsbox\.js.*could not be loaded/s, '#no-script-file'],
         ['scripts off', { javaScriptEnabled: false }, /needs JavaScript/, '.noscript'],
       ];
       for (const [what, options, expected, where] of cases) {
@@ -1105,12 +1106,16 @@ async function main() {
           const text = await page.textContent(where);
           if (!expected.test(text)) throw new Error(`${what}: ${JSON.stringify(text)}`);
           if (where === '#screen-error' && await page.getAttribute(where, 'role') !== 'alert') throw new Error(`${what}: not an alert`);
-          if (what !== 'scripts off') {
+          if (what === 'the script missing') {
+            // nothing runs: only the notice
+          } else if (what !== 'scripts off') {
             await withTimeout(page.evaluate(() => window.tsbox.idle()), 5000, `${what}: idle()`);
             if (await page.evaluate(() => window.tsbox.exitStatus) !== 70) throw new Error(`${what}: no status`);
           } else {
             const stage = await page.evaluate(() => document.getElementById('stage').getClientRects().length);
             if (stage) throw new Error('scripts off: the black stage is shown');
+            await page.waitForTimeout(4500);
+            if (await page.isVisible('#no-script-file')) throw new Error('scripts off: the missing script is blamed');
           }
         } finally {
           await context.close();
