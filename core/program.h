@@ -22,7 +22,9 @@ int runProgram(Console& console, HandlerTable handlers = functionKeyTable());
 
 // The process exit status for how a run ended: 0 when it finished (F10, the window closed, the
 // script ran out), 130 after Ctrl+C, 128 + n when signal n ended it, and the front end's own
-// status when its input or output failed.
+// status when its input or output failed. (The window and the runner take SIGINT, SIGTERM and
+// SIGHUP in handlers that clean up and end the process by the signal itself, at once, whatever
+// the program is doing; a shell reports the same 128 + n.)
 int exitStatusOf(const EndRun& end);
 
 // The guarded run: a Console on the presentation (told to it while it lives), the program on

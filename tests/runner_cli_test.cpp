@@ -536,8 +536,8 @@ TEST_F(RunnerCli, BothProgramsTellTheirUsageAndVersion) {
         std::string out, err; // expected starts of standard output and standard error
     };
     const Case cases[] = {
-        {script, "--help", 0, "Usage: tsbox-script SCRIPT OUTDIR\n", ""},
-        {script, "-h", 0, "Usage: tsbox-script SCRIPT OUTDIR\n", ""},
+        {script, "--help", 0, "Usage: tsbox-script [--] SCRIPT OUTDIR\n", ""},
+        {script, "-h", 0, "Usage: tsbox-script [--] SCRIPT OUTDIR\n", ""},
         {script, "--version", 0, version, ""},
         {script, "--bogus a b", 2, "",
          "tsbox-script: unknown option '--bogus'\nUsage: tsbox-script"},

@@ -1,5 +1,7 @@
 #include "console/frontend/printable.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace tsbox {
@@ -73,6 +75,39 @@ std::string printableShortened(std::string_view text, std::size_t most, std::str
     out += mark;
     for (std::size_t i = pieces.size() - tail; i < pieces.size(); ++i) out += pieces[i];
     return out;
+}
+
+std::string asciiOnly(std::string_view shown) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(shown.size());
+    for (const char ch : shown) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    return out;
+}
+
+bool localeIsUtf8(const std::function<const char*(const char*)>& env) {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = env(name);
+        if (value == nullptr || *value == '\0') continue;
+        // language_TERRITORY.codeset@modifier: only the codeset counts, in any case, with or
+        // without its dash.
+        std::string_view locale(value);
+        const std::size_t dot = locale.find('.');
+        if (dot == std::string_view::npos) return false;
+        std::string codeset(locale.substr(dot + 1, locale.find('@', dot) - dot - 1));
+        std::erase(codeset, '-');
+        std::transform(codeset.begin(), codeset.end(), codeset.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return codeset == "utf8";
+    }
+    return false;
 }
 
 } // namespace tsbox

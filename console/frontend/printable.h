@@ -2,6 +2,7 @@
 // Text shown harmlessly on a terminal: what a message quotes from a script, a file name or the
 // command line.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,13 @@ std::string printable(std::string_view text);
 // cut): a longer text keeps its beginning and its end, the middle given up for the mark.
 std::string printableShortened(std::string_view text, std::size_t most,
                                std::string_view mark = "\u2026");
+
+// A text as printable shows it, for a place that shows only ASCII: every byte beyond ASCII
+// becomes \xNN too.
+std::string asciiOnly(std::string_view shown);
+
+// Whether the user's locale, as the environment names it (LC_ALL, else LC_CTYPE, else LANG, the
+// first that is set and not empty), holds its text in UTF-8.
+bool localeIsUtf8(const std::function<const char*(const char*)>& env);
 
 } // namespace tsbox

@@ -36,6 +36,43 @@ TEST(Printable, ControlBytesAndBrokenUtf8AreEscapedLettersAreNot) {
     }
 }
 
+TEST(Printable, AsciiOnlyEscapesEveryByteBeyondAsciiAndNothingElse) {
+    EXPECT_EQ(asciiOnly(printable("caf\xc3\xa9 \xe2\x80\xa6 \x1b~")),
+              "caf\\xc3\\xa9 \\xe2\\x80\\xa6 \\x1b~");
+    EXPECT_EQ(asciiOnly("plain ASCII, \\x41 kept"), "plain ASCII, \\x41 kept");
+}
+
+TEST(Printable, TheLocaleIsUtf8AsTheFirstVariableSetNamesIt) {
+    struct Case {
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "C.UTF-8", true},
+        {nullptr, nullptr, "de_DE.utf8@euro", true},
+        {"", "", "en_GB.UTF-8", true},        // empty counts as unset
+        {"C", nullptr, "en_GB.UTF-8", false}, // LC_ALL before LANG
+        {nullptr, "C.UTF-8", "POSIX", true},  // LC_CTYPE before LANG
+        {nullptr, nullptr, "en_US.ISO-8859-1", false},
+        {nullptr, nullptr, "C", false},
+        {nullptr, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const auto env = [&](const char* name) -> const char* {
+            const std::string n(name);
+            return n == "LC_ALL"     ? c.lcAll
+                   : n == "LC_CTYPE" ? c.lcCtype
+                   : n == "LANG"     ? c.lang
+                                     : nullptr;
+        };
+        EXPECT_EQ(localeIsUtf8(env), c.utf8)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
+}
+
 TEST(Printable, ALongTextIsShortenedInTheMiddleNeverInAnEscape) {
     struct Case {
         std::string text;

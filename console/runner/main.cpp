@@ -32,12 +32,13 @@ using tsbox::kUsageStatus;
 
 const tsbox::CommandLineSyntax kSyntax{
     "tsbox-script",
-    "Usage: tsbox-script SCRIPT OUTDIR\n"
+    "Usage: tsbox-script [--] SCRIPT OUTDIR\n"
     "Runs the enclosure designer without a window: types the keys of the key script SCRIPT\n"
     "(- for standard input) and writes the snapshots it asks for into OUTDIR.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "  --          end of the options: a SCRIPT or OUTDIR beginning with - follows\n"
     "\n"
     "Exit status: 0 when the script runs out or at F10, 130 after Ctrl+C in an entry line,\n"
     "2 for a bad script or output directory, 70 for an internal fault. See tsbox-script(1).\n",

@@ -9,6 +9,7 @@ inline parts.
     make_site.py SOURCE_DIR ICONS_DIR SITE SINGLE
 """
 import base64
+import gzip
 import hashlib
 import json
 import os
@@ -75,9 +76,10 @@ def main():
         sys.exit('make_site.py: tsbox.js holds "</script": it cannot be put inline')
     page = re.sub(r'<!--site-->.*?<!--/site-->', '', html, flags=re.S)
     style = '\n' + css
-    program = ('var Module={wasmBinary:Uint8Array.from(atob("' +
-               base64.b64encode(wasm).decode() + '"),function(c){return c.charCodeAt(0);})};\n' +
-               script)
+    # The wasm gzipped, then in base64: a third smaller than base64 alone, even once the whole
+    # file is gzipped again. The page unpacks it with the browser's own gzip.
+    packed = gzip.compress(wasm, compresslevel=9, mtime=0)
+    program = 'var Module={wasmGzip:"' + base64.b64encode(packed).decode() + '"};\n' + script
     policy = ("default-src 'none'; script-src " + csp_hash(program) + " 'wasm-unsafe-eval'; " +
               "style-src " + csp_hash(style) + "; img-src data:; base-uri 'none'; " +
               "form-action 'none'")

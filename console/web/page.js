@@ -15,8 +15,12 @@
 var TsboxPage = (function () {
   'use strict';
   document.documentElement.classList.add('js');
+  var notStarted = document.getElementById('no-script-file');
+  if (notStarted) notStarted.remove();
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
+  var smallerCanvas = document.getElementById('screen-smaller');
+  var smallerContext = smallerCanvas.getContext('2d', { alpha: false });
   var stage = document.getElementById('stage');
   var ended = document.getElementById('run-ended');
   var endedText = document.getElementById('run-ended-text');
@@ -46,8 +50,6 @@ var TsboxPage = (function () {
   var audioPlanned = false;
   var beepFreeAt = 0;
   var beepsSounding = 0;
-  var savedStamp = '';
-  var savedCount = 0;
   var savedUrl = null;
   var rows = [];
   for (var r = 0; r < kRows; ++r) rows.push(blankRow);
@@ -140,10 +142,6 @@ var TsboxPage = (function () {
 
   function showMessage(text) {
     message.textContent = text;
-  }
-
-  function two(n) {
-    return (n < 10 ? '0' : '') + n;
   }
 
   // --- the screen's text ------------------------------------------------------------------------
@@ -307,10 +305,17 @@ var TsboxPage = (function () {
       altKey: e.altKey, metaKey: e.metaKey, repeat: e.repeat });
     if (taken) e.preventDefault();
   }
+  // Text pasted into the field goes in too, up to a screenful of entries at a time.
+  var kTextLimit = 4096;
   function sendText(text) {
+    text = text.replace(/\r\n?/g, '\n');
+    if (text.length > kTextLimit) {
+      showMessage('Only the first ' + kTextLimit + ' characters of the text were typed.');
+      text = text.slice(0, kTextLimit);
+    }
     for (var i = 0; i < text.length; ++i) {
       var c = text.charAt(i);
-      if (c === '\n' || c === '\r') sendKey(tapKeys['<Enter>'][1]);
+      if (c === '\n') sendKey(tapKeys['<Enter>'][1]);
       else sendKey({ key: c, code: '' });
     }
   }
@@ -319,6 +324,10 @@ var TsboxPage = (function () {
     var kind = e.inputType;
     var handled = true;
     if (kind === 'insertText' || kind === 'insertReplacementText') sendText(e.data || '');
+    else if (kind === 'insertFromPaste' || kind === 'insertFromDrop') {
+      // Pasted lines keep their ends (the field would drop them): each one an Enter.
+      sendText(e.dataTransfer ? e.dataTransfer.getData('text/plain') : e.data || '');
+    }
     else if (kind === 'insertLineBreak' || kind === 'insertParagraph') sendText('\n');
     else if (kind === 'deleteContentBackward') sendKey(tapKeys['<BS>'][1]);
     else if (kind === 'deleteContentForward') sendKey(tapKeys['<Del>'][1]);
@@ -364,7 +373,7 @@ var TsboxPage = (function () {
   // The whole black stage belongs to the program: a press anywhere on it gives the program the
   // keys (the notice's button keeps its own click).
   stage.addEventListener('mousedown', function (e) {
-    if (e.target.closest && e.target.closest('button, a')) return;
+    if (e.target.closest && e.target.closest('button, a, #screen-error, #run-ended')) return;
     e.preventDefault();
     canvas.focus();
   });
@@ -458,11 +467,21 @@ var TsboxPage = (function () {
   }
   Module.onAbort = programFailed;
   // The program's loading, the page's own, so that every way it can fail is seen: tsbox.wasm
-  // beside tsbox.js (or, in the single file, the bytes already in the page).
+  // beside tsbox.js (or, in the single file, the gzipped bytes already in the page).
   var programUrl = new URL('tsbox.wasm', (document.currentScript && document.currentScript.src) ||
     window.location.href).href;
+  function unpack(text) {
+    var raw = atob(text);
+    var packed = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) packed[i] = raw.charCodeAt(i);
+    if (typeof DecompressionStream !== 'function') {
+      throw new Error('this browser cannot unpack the program (it has no DecompressionStream)');
+    }
+    var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
   Module.instantiateWasm = function (imports, receive) {
-    var bytes = Module.wasmBinary ? Promise.resolve(Module.wasmBinary) :
+    var bytes = Module.wasmGzip ? Promise.resolve(Module.wasmGzip).then(unpack) :
       fetch(programUrl, { credentials: 'same-origin' }).then(function (response) {
         if (!response.ok) throw new Error('tsbox.wasm: ' + response.status + ' ' + response.statusText);
         return response.arrayBuffer();
@@ -529,9 +548,20 @@ var TsboxPage = (function () {
 
     wholePixels: function () { return wholePixels; },
 
-    // Whether the picture is drawn smaller than the screen (averaged) or not (sharp).
-    fitted: function (smaller) {
+    // Whether the picture is drawn smaller than the screen (averaged, at its device size, on a
+    // canvas of its own) or not (the screen's canvas scaled sharp).
+    fitted: function (smaller, width, height) {
       canvas.classList.toggle('smaller', smaller !== 0);
+      smallerCanvas.hidden = smaller === 0;
+      if (smaller && (smallerCanvas.width !== width || smallerCanvas.height !== height)) {
+        smallerCanvas.width = width;
+        smallerCanvas.height = height;
+      }
+    },
+
+    presentSmaller: function (pixels, width, height) {
+      var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+      smallerContext.putImageData(new ImageData(data, width, height), 0, 0);
     },
 
     beep: function () {
@@ -553,6 +583,8 @@ var TsboxPage = (function () {
       // The program has given the screen back: it is dark until the next run.
       context.fillStyle = '#000';
       context.fillRect(0, 0, canvas.width, canvas.height);
+      smallerContext.fillStyle = '#000';
+      smallerContext.fillRect(0, 0, smallerCanvas.width, smallerCanvas.height);
       showText('');
       said = rows.slice();
       endedText.textContent = 'The run has ended' +
@@ -598,30 +630,22 @@ var TsboxPage = (function () {
       }
     },
 
-    // The screen as a PNG download in the page's colours, named as the window names its
-    // pictures: tsbox-YYYYMMDD-HHMMSS.png, a second one in the same second ...-2.png.
-    saveScreen: function () {
-      var d = new Date();
-      var stamp = '' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
-        two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
-      savedCount = stamp === savedStamp ? savedCount + 1 : 1;
-      savedStamp = stamp;
-      var name = 'tsbox-' + stamp + (savedCount > 1 ? '-' + savedCount : '') + '.png';
-      canvas.toBlob(function (blob) {
-        if (!blob) {
-          showMessage('The screen could not be saved.');
-          return;
-        }
-        if (savedUrl) URL.revokeObjectURL(savedUrl);
-        savedUrl = URL.createObjectURL(blob);
-        var link = document.createElement('a');
-        link.href = savedUrl;
-        link.download = name;
-        document.body.appendChild(link);
-        link.click();
-        link.remove();
-        showMessage('The screen was saved as ' + name + '.');
-      }, 'image/png');
+    // The screen as a PNG download in the page's colours, as the program made and named it
+    // (tsbox-YYYYMMDD-HHMMSS.png, a second one in the same second ...-2.png).
+    saveScreen: function (name, png) {
+      if (!name || !png) {
+        showMessage('The screen could not be saved.');
+        return;
+      }
+      if (savedUrl) URL.revokeObjectURL(savedUrl);
+      savedUrl = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
+      var link = document.createElement('a');
+      link.href = savedUrl;
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      showMessage('The screen was saved as ' + name + '.');
     },
   };
 

@@ -4,9 +4,12 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
+#include "console/frontend/colours.h"
 #include "console/frontend/scale.h"
 #include "console/frontend/snapshot.h"
 #include "console/page.h"
@@ -15,9 +18,11 @@ namespace tsbox {
 
 namespace {
 
-// Lit pixels glow amber on black, as in the window.
-constexpr std::uint8_t kLit[4] = {0xFF, 0xB0, 0x00, 0xFF}; // RGBA
-constexpr std::uint8_t kDark[4] = {0x00, 0x00, 0x00, 0xFF};
+// The screen's colours in the canvas's image data: bytes R, G, B, A, read as little-endian
+// 32-bit pixels (wasm).
+constexpr DeviceColours kCanvasColours = deviceColours(kScreenColours, 0, 8, 16);
+// The canvas holds the screen's pixels one for one.
+constexpr DeviceRect kCanvasPicture{0, 0, Page::kWidth, Page::kHeight};
 
 constexpr const char* kCanvas = "#screen";
 constexpr const char* kRoom = "#room"; // the room the picture is fitted into
@@ -34,12 +39,17 @@ EM_JS(void, jsPresent, (const std::uint8_t* rgba, int width, int height),
 EM_JS(void, jsShowText, (const char* text, int length),
       { TsboxPage.showText(UTF8ToString(text, length)); });
 EM_JS(void, jsBeep, (), { TsboxPage.beep(); });
-EM_JS(void, jsFitted, (int smaller), { TsboxPage.fitted(smaller); });
+EM_JS(void, jsFitted, (int smaller, int width, int height),
+      { TsboxPage.fitted(smaller, width, height); });
+EM_JS(void, jsPresentSmaller, (const std::uint32_t* rgba, int width, int height),
+      { TsboxPage.presentSmaller(rgba, width, height); });
 EM_JS(int, jsWholePixels, (), { return TsboxPage.wholePixels() ? 1 : 0; });
 EM_JS(void, jsRunEnded, (int status), { TsboxPage.runEnded(status); });
 EM_JS(void, jsRequestNewRun, (), { TsboxPage.requestNewRun(); });
 EM_JS(void, jsToggleFullScreen, (), { TsboxPage.toggleFullScreen(); });
-EM_JS(void, jsSaveScreen, (), { TsboxPage.saveScreen(); });
+EM_JS(void, jsSaveScreen, (const char* name, const unsigned char* png, int size), {
+    TsboxPage.saveScreen(UTF8ToString(name), HEAPU8.slice(png, png + size));
+});
 EM_JS(void, jsLeaveFocus, (), { TsboxPage.leaveScreen(); });
 // clang-format on
 
@@ -63,7 +73,8 @@ EM_BOOL onFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void* se
 
 } // namespace
 
-WebPresentation::WebPresentation() : rgba_(Page::kWidth * Page::kHeight * 4) {
+WebPresentation::WebPresentation()
+    : rgba_(static_cast<std::size_t>(Page::kWidth) * Page::kHeight, kCanvasColours.dark) {
     thePage = this;
     // Ctrl+M leaves the screen for the rest of the page: the program has no use for it, and
     // browsers let a page have it (Tab is an entry-line key, the program's).
@@ -81,7 +92,7 @@ WebPresentation::WebPresentation() : rgba_(Page::kWidth * Page::kHeight * 4) {
 
 void WebPresentation::consoleOpened(Console& console) {
     console_ = &console;
-    shownAnything_ = false;
+    shown_.forget();
 }
 
 void WebPresentation::consoleClosed() {
@@ -98,8 +109,14 @@ void WebPresentation::fit() {
         static_cast<int>(std::floor(width * ratio)), static_cast<int>(std::floor(height * ratio)),
         jsWholePixels() != 0 ? ScaleRule::kWholePixels : ScaleRule::kFit);
     emscripten_set_element_css_size(kCanvas, picture.width / ratio, picture.height / ratio);
-    // Fewer device pixels than screen pixels across: the picture is averaged, not sampled.
-    jsFitted(picture.width < Page::kWidth ? 1 : 0);
+    // Fewer device pixels than screen pixels across: the picture is drawn at its device size,
+    // averaged (a thin line fades rather than vanishing), over the screen's canvas.
+    const bool smaller = picture.width < Page::kWidth && !picture.empty();
+    smaller_ = smaller ? DeviceRect{0, 0, picture.width, picture.height} : DeviceRect{};
+    smallerPixels_.assign(smaller ? static_cast<std::size_t>(picture.width) * picture.height : 0,
+                          kCanvasColours.dark);
+    jsFitted(smaller ? 1 : 0, picture.width, picture.height);
+    if (smaller && console_ != nullptr) presentSmaller(*console_);
 }
 
 bool WebPresentation::keyDown(const BrowserKey& event) {
@@ -180,33 +197,43 @@ void WebPresentation::toggleFullScreen() {
 }
 
 void WebPresentation::saveScreen() {
+    // Between runs the screen is dark: a blank page.
+    static const Page kDarkScreen;
+    const Page* page = &kDarkScreen;
     if (console_ != nullptr) {
         present(*console_);
         showText(*console_);
+        page = &console_->page(console_->visiblePage());
     }
-    jsSaveScreen();
-}
-
-bool WebPresentation::pageChanged(const Console& console) const {
-    return !shownAnything_ || console.visibleVersion() != shownVersion_ ||
-           console.visiblePage() != shownPage_;
+    const std::string name = pictureNames_.next(std::time(nullptr));
+    if (name.empty()) {
+        jsSaveScreen("", nullptr, 0);
+        return;
+    }
+    const std::vector<unsigned char> png = pagePng(*page, kScreenColours);
+    jsSaveScreen(name.c_str(), png.data(), static_cast<int>(png.size()));
 }
 
 void WebPresentation::present(const Console& console) {
-    if (!pageChanged(console)) return;
-    const std::uint8_t* src = console.page(console.visiblePage()).pixelData();
-    std::uint8_t* out = rgba_.data();
-    for (int i = 0; i < Page::kWidth * Page::kHeight; ++i, out += 4) {
-        const std::uint8_t* colour = src[i] ? kLit : kDark;
-        out[0] = colour[0];
-        out[1] = colour[1];
-        out[2] = colour[2];
-        out[3] = colour[3];
+    if (!shown_.due(console)) return;
+    // Only the pixels that changed are encoded again; the canvas takes the whole frame.
+    const Page& page = console.page(console.visiblePage());
+    const ScreenRect changed = shown_.changed(page);
+    if (!changed.empty()) {
+        scalePage(page, kCanvasPicture,
+                  PixelBuffer{rgba_.data(), Page::kWidth, Page::kHeight, Page::kWidth},
+                  kCanvasColours, changed);
     }
-    jsPresent(rgba_.data(), Page::kWidth, Page::kHeight);
-    shownAnything_ = true;
-    shownVersion_ = console.visibleVersion();
-    shownPage_ = console.visiblePage();
+    jsPresent(reinterpret_cast<const std::uint8_t*>(rgba_.data()), Page::kWidth, Page::kHeight);
+    if (!smaller_.empty()) presentSmaller(console);
+    shown_.record(console, changed);
+}
+
+void WebPresentation::presentSmaller(const Console& console) {
+    const PixelBuffer target{smallerPixels_.data(), smaller_.width, smaller_.height,
+                             smaller_.width};
+    scalePage(console.page(console.visiblePage()), smaller_, target, kCanvasColours);
+    jsPresentSmaller(smallerPixels_.data(), smaller_.width, smaller_.height);
 }
 
 void WebPresentation::showText(const Console& console) {

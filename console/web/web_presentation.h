@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "console/frontend/picture_name.h"
+#include "console/frontend/scale.h"
+#include "console/frontend/shown_page.h"
 #include "console/presentation.h"
 #include "console/web/web_keys.h"
 
@@ -47,8 +50,9 @@ class WebPresentation : public Presentation {
     void fit();
 
   private:
-    bool pageChanged(const Console& console) const;
     void present(const Console& console);
+    // Draws the picture at its device size, averaged, while it is smaller than the screen.
+    void presentSmaller(const Console& console);
     // Gives the page the visible page's text grid (25 lines of 80 characters) when it changed.
     void showText(const Console& console);
 
@@ -60,11 +64,12 @@ class WebPresentation : public Presentation {
     // A busy program gives the browser the processor back after this long (ms), so that the
     // page stays responsive and shows the drawing as it grows.
     double sliceMs_ = 8.0;
-    std::vector<std::uint8_t> rgba_;
-    bool shownAnything_ = false;
-    std::uint64_t shownVersion_ = 0;
-    int shownPage_ = -1;
+    std::vector<std::uint32_t> rgba_; // the canvas's pixels, bytes R, G, B, A
+    ShownPage shown_;
+    PictureNames pictureNames_;
     std::string shownText_;
+    DeviceRect smaller_;                       // the picture's size while smaller, else empty
+    std::vector<std::uint32_t> smallerPixels_; // and its pixels
 };
 
 } // namespace tsbox

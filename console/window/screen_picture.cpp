@@ -132,19 +132,6 @@ fs::path picturesFolder(const EnvironmentLookup& env) {
     return *folder;
 }
 
-std::string pictureName(const std::tm& localTime, int n) {
-    char stamp[32];
-    if (std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &localTime) == 0) stamp[0] = '\0';
-    std::string name = "tsbox-";
-    name += stamp;
-    if (n > 1) {
-        name += '-';
-        name += std::to_string(n);
-    }
-    name += ".png";
-    return name;
-}
-
 namespace {
 
 // The picture being written, for the signal handler to remove: the folder (a file descriptor)

@@ -9,14 +9,16 @@
 #include <string>
 #include <variant>
 
+#include "console/frontend/colours.h"
+#include "console/frontend/picture_name.h"
 #include "console/frontend/snapshot.h"
 
 namespace tsbox {
 
 class Page;
 
-// Lit pixels glow amber on black, the window's colours.
-inline constexpr PngColours kWindowColours{{0x00, 0x00, 0x00}, {0xFF, 0xB0, 0x00}};
+// The window's colours: the screen's own.
+inline constexpr const ScreenColours& kWindowColours = kScreenColours;
 
 // Reads an environment variable; null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;
@@ -28,9 +30,6 @@ std::filesystem::path homeFolder(const EnvironmentLookup& env);
 // $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else of the environment, else the
 // home folder. Empty when there is no home folder.
 std::filesystem::path picturesFolder(const EnvironmentLookup& env);
-
-// "tsbox-YYYYMMDD-HHMMSS.png" for the first picture of a second (n = 1), "...-n.png" after it.
-std::string pictureName(const std::tm& localTime, int n);
 
 struct PictureSaved {
     std::filesystem::path path;

@@ -276,6 +276,9 @@ TEST_F(ScreenPicture, ASignalDuringTheWriteRemovesTheTemporaryFile) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // As a window started from a terminal has them: a shell that started this test in
+            // the background may have left SIGINT ignored, and an ignored signal stays ignored.
+            for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
             endOnSignalsRemovingPictures();
             NewPicture file(folder);
             const std::string half(1000, 'x');

@@ -22,6 +22,7 @@
 #include "console/frontend/printable.h"
 #include "console/frontend/scale.h"
 #include "console/page.h"
+#include "console/window/notice.h"
 #include "console/window/placement.h"
 #include "console/window/screen_picture.h"
 #include "console/window/sdl_keys.h"
@@ -30,12 +31,9 @@ namespace tsbox {
 namespace {
 
 constexpr const char* kTitle = "tsbox";
-// The window's colours, as ARGB.
-constexpr Uint32 argb(const std::array<std::uint8_t, 3>& rgb) {
-    return 0xFF000000u | Uint32{rgb[0]} << 16 | Uint32{rgb[1]} << 8 | Uint32{rgb[2]};
-}
-constexpr Uint32 kLit = argb(kWindowColours.lit);
-constexpr Uint32 kDark = argb(kWindowColours.dark);
+// The window's colours in its texture's ARGB8888 pixels.
+constexpr DeviceColours kArgbColours = deviceColours(kWindowColours, 16, 8, 0);
+constexpr Uint32 kDark = kArgbColours.dark;
 // At most one present per display frame while the program is busy.
 constexpr Uint64 kFrameMs = 16;
 // How long after full screen the window keeps to the place it had before.
@@ -179,6 +177,11 @@ bool windowManagerRuns(SDL_Window*) {
 void coverDisplay(SDL_Window*, const SDL_Rect&) {}
 #endif
 
+bool overlap(const DeviceRect& a, const DeviceRect& b) {
+    return !a.empty() && !b.empty() && a.x < b.x + b.width && b.x < a.x + a.width &&
+           a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
@@ -214,7 +217,6 @@ bool SdlWindow::create(const WindowOptions& options) {
     window_ = SDL_CreateWindow(kTitle, guess.x, guess.y, guess.width, guess.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
-    shownPixels_.assign(static_cast<std::size_t>(Page::kWidth) * Page::kHeight, 0);
     // Where the desktop has no surface to give (Wayland), a renderer draws the same pixels.
     if (SDL_GetWindowSurface(window_) == nullptr && !makeRenderer()) return false;
     // After everything that may make the X window anew (a renderer does), or the hint is lost.
@@ -346,7 +348,7 @@ void SdlWindow::pollInput(Console& console) {
         while (SDL_PollEvent(&event)) handle(event, console);
         act(keys_.flush(), console);
     }
-    if ((redrawDue_ || pageChanged(console)) && now - lastPresentTicks_ >= kFrameMs) {
+    if ((redrawDue_ || shown_.due(console)) && now - lastPresentTicks_ >= kFrameMs) {
         present(console);
     }
     if (titleRestoreTicks_ != 0 || audioDevice_ != 0) runTimers();
@@ -354,11 +356,11 @@ void SdlWindow::pollInput(Console& console) {
 
 void SdlWindow::waitForInput(Console& console) {
     for (;;) {
-        if (redrawDue_ || pageChanged(console)) present(console);
-        SDL_Event event;
         // Nothing to do but wait, without a timer, unless a message in the title is to go or the
-        // sound device to be let go.
+        // sound device to be let go. (A message that goes is drawn away first.)
         const int timerMs = runTimers();
+        if (redrawDue_ || shown_.due(console)) present(console);
+        SDL_Event event;
         if (timerMs >= 0) {
             if (!SDL_WaitEventTimeout(&event, timerMs)) continue;
         } else if (!SDL_WaitEvent(&event)) {
@@ -439,35 +441,32 @@ bool SdlWindow::act(const std::vector<KeyMeaning>& meanings, Console& console) {
     return fed;
 }
 
-bool SdlWindow::pageChanged(const Console& console) const {
-    return !shownAnything_ || console.visibleVersion() != shownVersion_ ||
-           console.visiblePage() != shownPage_;
-}
-
 void SdlWindow::present(Console& console) {
     const Page& page = console.page(console.visiblePage());
     lastPresentTicks_ = SDL_GetTicks64();
-    if (!prepareCanvas()) {
+    if (!prepareCanvas() && !(noticeRedrawDue_ && canvas_.pixels != nullptr)) {
         if (canvas_.pixels == nullptr) {
             // Nothing to draw into (a window of no size): drawn whole once there is.
             redrawDue_ = false;
             return;
         }
-        if (pageChanged(console)) {
-            const ScreenRect changed = changedSinceShown(page);
+        if (shown_.due(console)) {
+            const ScreenRect changed = shown_.changed(page);
             if (!changed.empty()) {
                 const DeviceRect drawn = scalePage(page, picture_, canvas_, colours_, changed);
-                rememberShown(page, changed);
+                // A notice over the picture's corner stays over what is drawn beneath it.
+                if (overlap(drawn, noticeBox_)) {
+                    drawNoticeIfDue();
+                    resendDue_ = true;
+                }
                 if (!resendDue_ && !drawn.empty()) send(drawn);
             }
+            shown_.record(console, changed);
         }
         if (resendDue_) send(DeviceRect{});
     } else {
-        drawAll(page);
+        drawAll(console);
     }
-    shownAnything_ = true;
-    shownVersion_ = console.visibleVersion();
-    shownPage_ = console.visiblePage();
     resendDue_ = false;
     redrawDue_ = false;
 }
@@ -538,17 +537,20 @@ bool SdlWindow::prepareCanvas() {
         }
         texturePixels_.assign(static_cast<std::size_t>(width) * height, kDark);
         canvas_ = PixelBuffer{texturePixels_.data(), width, height, width};
-        colours_ = DeviceColours{kDark, kLit};
+        colours_ = kArgbColours;
     }
     picture_ = fitPicture(width, height, rule_);
     canvasStale_ = false;
     return true;
 }
 
-void SdlWindow::drawAll(const Page& page) {
+void SdlWindow::drawAll(const Console& console) {
     drawMargins();
+    const Page& page = console.page(console.visiblePage());
     scalePage(page, picture_, canvas_, colours_);
-    rememberShown(page, ScreenRect{});
+    drawNoticeIfDue();
+    noticeRedrawDue_ = false;
+    shown_.record(console);
     send(DeviceRect{});
 }
 
@@ -586,45 +588,14 @@ void SdlWindow::send(const DeviceRect& rect) {
     SDL_RenderPresent(renderer_);
 }
 
-ScreenRect SdlWindow::changedSinceShown(const Page& page) const {
-    if (!shownAnything_) return ScreenRect{};
-    const std::uint8_t* now = page.pixelData();
-    const std::uint8_t* shown = shownPixels_.data();
-    const auto rowDiffers = [&](int y) {
-        return std::memcmp(now + y * Page::kWidth, shown + y * Page::kWidth, Page::kWidth) != 0;
-    };
-    int top = 0;
-    while (top < Page::kHeight && !rowDiffers(top)) ++top;
-    if (top == Page::kHeight) return ScreenRect{0, 0, 0, 0};
-    int bottom = Page::kHeight - 1;
-    while (!rowDiffers(bottom)) --bottom;
-    int left = Page::kWidth;
-    int right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const std::uint8_t* a = now + y * Page::kWidth;
-        const std::uint8_t* b = shown + y * Page::kWidth;
-        for (int x = 0; x < left; ++x) {
-            if (a[x] != b[x]) {
-                left = x;
-                break;
-            }
-        }
-        for (int x = Page::kWidth - 1; x > right; --x) {
-            if (a[x] != b[x]) {
-                right = x;
-                break;
-            }
-        }
-    }
-    return ScreenRect{left, top, right - left + 1, bottom - top + 1};
-}
-
-void SdlWindow::rememberShown(const Page& page, const ScreenRect& rect) {
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        std::memcpy(shownPixels_.data() + y * Page::kWidth + rect.x,
-                    page.pixelData() + y * Page::kWidth + rect.x,
-                    static_cast<std::size_t>(rect.width));
-    }
+void SdlWindow::drawNoticeIfDue() {
+    // Only in full screen, where the title is not seen; into the window's pixels, never the page.
+    noticeBox_ = DeviceRect{};
+    if (notice_.empty() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return;
+    const NoticeLayout layout =
+        placeNotice(canvas_.width, canvas_.height, picture_, notice_.size());
+    drawNotice(canvas_, layout, notice_, colours_);
+    noticeBox_ = layout.box;
 }
 
 void SdlWindow::toggleFullScreen() {
@@ -687,7 +658,7 @@ void SdlWindow::keepWindowedPlace() {
 
 void SdlWindow::saveScreen(Console& console) {
     // The picture is what the window shows at this moment.
-    if (pageChanged(console)) present(console);
+    if (shown_.due(console)) present(console);
     const auto env = [](const char* name) -> const char* { return std::getenv(name); };
     if (!picturesFolder_) picturesFolder_ = picturesFolder(env);
     const auto result = saveScreenPicture(console.page(console.visiblePage()), *picturesFolder_,
@@ -703,8 +674,17 @@ void SdlWindow::showInTitle(const std::string& message) {
     // Harmless and valid UTF-8 whatever the folder's name holds (SDL sets _NET_WM_NAME, what
     // desktops show, only from valid UTF-8), and short enough for a title bar: a long path
     // gives up its middle, never the reason at its end.
-    const std::string shown = printableShortened(message, kTitleMessageMost);
+    // SDL sets no title at all when it has a character that the user's locale (which it uses
+    // for the older WM_NAME) cannot hold; outside a UTF-8 locale the title keeps to ASCII.
+    const bool utf8Locale = localeIsUtf8([](const char* name) { return std::getenv(name); });
+    const std::string shown =
+        utf8Locale ? printableShortened(message, kTitleMessageMost)
+                   : asciiOnly(printableShortened(message, kTitleMessageMost, "..."));
     SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + shown).c_str());
+    // The same message beside the picture while the window is full screen.
+    notice_ = noticeText(message);
+    noticeRedrawDue_ = true;
+    redrawDue_ = true;
     titleRestoreTicks_ = SDL_GetTicks64() + kTitleMessageMs;
 }
 
@@ -714,6 +694,9 @@ int SdlWindow::restoreTitleWhenDue() {
     if (now < titleRestoreTicks_) return static_cast<int>(titleRestoreTicks_ - now);
     SDL_SetWindowTitle(window_, kTitle);
     titleRestoreTicks_ = 0;
+    notice_.clear();
+    noticeRedrawDue_ = true;
+    redrawDue_ = true;
     return -1;
 }
 

@@ -17,6 +17,7 @@
 
 #include "console/frontend/key_rules.h"
 #include "console/frontend/scale.h"
+#include "console/frontend/shown_page.h"
 #include "console/presentation.h"
 #include "console/window/placement.h"
 
@@ -67,21 +68,17 @@ class SdlWindow : public Presentation {
     // Acts on what keys mean: keystrokes go to the Console, commands are the window's own; true
     // when a keystroke was fed.
     bool act(const std::vector<KeyMeaning>& meanings, Console& console);
-    bool pageChanged(const Console& console) const;
     void present(Console& console);
     // Makes the device pixels ready for the window's present size: its surface, or the
     // renderer's texture with pixels of its own. True when they are new and all is to be drawn;
     // false also when there is nothing to draw into (a window of no size).
     bool prepareCanvas();
     // The margins, the picture, everything, sent whole.
-    void drawAll(const Page& page);
+    void drawAll(const Console& console);
     // What lies beside the picture (never on the page): black.
     void drawMargins();
     // Sends device pixels to the display (the whole canvas for an empty rectangle).
     void send(const DeviceRect& rect);
-    // The screen pixels that differ from what was shown last.
-    ScreenRect changedSinceShown(const Page& page) const;
-    void rememberShown(const Page& page, const ScreenRect& rect);
     // The window's own commands.
     void toggleFullScreen();
     void placeWindowed();
@@ -89,6 +86,8 @@ class SdlWindow : public Presentation {
     void keepWindowedPlace();
     void saveScreen(Console& console);
     void showInTitle(const std::string& message);
+    // In full screen, the title's message drawn into the window's pixels beside the picture.
+    void drawNoticeIfDue();
     // Puts the plain title back once a message has been shown long enough; the milliseconds
     // until then, or -1 when no message is shown.
     int restoreTitleWhenDue();
@@ -109,8 +108,8 @@ class SdlWindow : public Presentation {
     DeviceColours colours_;
     bool canvasStale_ = true; // the window changed size: everything anew
     bool resendDue_ = false;  // the display lost what it showed (exposed): send it again
-    // What the picture shows now, the visible page's pixels as last drawn.
-    std::vector<std::uint8_t> shownPixels_;
+    // What the picture shows now: the visible page as last drawn.
+    ShownPage shown_;
     bool wasMaximised_ = false; // before full screen
     Area windowedPlace_;        // before full screen
     std::uint64_t keepWindowedUntil_ = 0;
@@ -121,15 +120,16 @@ class SdlWindow : public Presentation {
     std::uint64_t audioCloseTicks_ = 0;
     std::vector<std::int16_t> beepSamples_; // one beep and the pause after it
 
-    bool shownAnything_ = false;
-    std::uint64_t shownVersion_ = 0;
-    int shownPage_ = -1;
     bool redrawDue_ = true; // something to draw or send even if the page is as it was
     std::uint64_t lastPresentTicks_ = 0;
     std::uint64_t lastPumpTicks_ = 0;
     // SDL's key-down and text events, joined and read by the shared keyboard rules.
     SplitKeyInput keys_;
     std::uint64_t titleRestoreTicks_ = 0; // 0: the plain title is shown
+    // The title's message as the full-screen notice shows it; empty while none is shown.
+    std::string notice_;
+    DeviceRect noticeBox_;         // where it is drawn; empty for nowhere
+    bool noticeRedrawDue_ = false; // shown or gone since the window was last drawn whole
     // Where F12 puts the pictures, found at the first F12.
     std::optional<std::filesystem::path> picturesFolder_;
 };

@@ -337,7 +337,7 @@ async function main() {
             focused: document.activeElement === canvas,
             outline: style.outlineStyle,
             rendering: style.imageRendering,
-            count: document.querySelectorAll('canvas').length,
+            count: document.querySelectorAll('canvas:not([hidden])').length,
           };
         });
         if (!r.focused) throw new Error('the canvas does not have the focus');
@@ -791,9 +791,11 @@ async function main() {
             const box = canvas.getBoundingClientRect();
             const room = document.getElementById('room').getBoundingClientRect();
             document.getElementById('show-text').click();
+            const smaller = document.getElementById('screen-smaller');
             return {
               box: [box.left, box.top, box.width, box.height], room: [room.width, room.height],
               rendering: getComputedStyle(canvas).imageRendering,
+              smaller: smaller.hidden ? null : [smaller.width, smaller.height],
               font: parseFloat(getComputedStyle(document.getElementById('screen-text')).fontSize),
               ratio: devicePixelRatio,
             };
@@ -813,8 +815,11 @@ async function main() {
           if (w > roomW || h > roomH || (roomW - w > 1 && roomH - h > 1)) {
             throw new Error(`${what}: a picture of ${w} x ${h} in a room of ${roomW} x ${roomH} is not the largest`);
           }
-          const expected = w < 720 ? 'auto' : 'pixelated';
-          if (r.rendering !== expected) throw new Error(`${what}: image-rendering ${r.rendering} at ${w} px wide`);
+          // Below one device pixel a screen pixel, the averaged picture at its device size;
+          // else the screen's canvas, sharp.
+          if (w < 720 ? String(r.smaller) !== `${w},${h}` : r.smaller !== null || r.rendering !== 'pixelated') {
+            throw new Error(`${what}: at ${w} x ${h} the smaller picture is ${r.smaller}, the screen's ${r.rendering}`);
+          }
           fonts[what] = r.font * r.ratio;
           notes.push(`${what}: ${w} x ${h}`);
         } finally {
@@ -826,6 +831,35 @@ async function main() {
         throw new Error(`the text view's font: ${fonts['640 x 360 at 2']} device pixels zoomed, ${fonts['1280 x 720 at 1']} not`);
       }
       return notes.join('; ');
+    });
+
+    await test('below one device pixel a screen pixel the picture is averaged: no octave line vanishes', async () => {
+      const { context, page } = await openPage(browser, site, { viewport: { width: 300, height: 220 } });
+      try {
+        const lines = await page.evaluate(() => {
+          const c = document.getElementById('screen-smaller');
+          const { width: w, height: h } = c;
+          const data = c.getContext('2d').getImageData(0, 0, w, h).data;
+          const bottom = Math.floor(240 * h / 348); // the graph's rows
+          const column = (d) => {
+            let sum = 0;
+            for (let y = 0; y < bottom; ++y) sum += data[4 * (y * w + d)];
+            return sum;
+          };
+          // The octave lines, 10 Hz to 640 Hz, at screen columns 40 + 113 k; beside each, blank
+          // columns of the graph.
+          return [0, 1, 2, 3, 4, 5, 6].map((k) => {
+            const d = Math.min(w - 1, Math.floor((40 + 113 * k + 0.5) * w / 720));
+            // (left of the 10 Hz line stand the decibel labels, right of 640 Hz nothing)
+            const beside = (k === 0 ? [d + 4] : k === 6 ? [d - 4] : [d - 4, d + 4]).map(column);
+            return { d, line: column(d), beside: Math.max(...beside), w };
+          });
+        });
+        const faint = lines.filter((l) => !(l.line > 1.5 * l.beside + 255));
+        if (faint.length) throw new Error(`octave lines lost at device columns ${faint.map((l) => `${l.d} (${l.line} against ${l.beside})`).join(', ')} of ${lines[0].w}`);
+      } finally {
+        await context.close();
+      }
     });
 
     await test('whole pixels, when asked for, keeps to whole-number scales; the choice is kept', async () => {
@@ -888,6 +922,13 @@ async function main() {
         await page.reload();
         await idle(page);
         if (!(await shown())) throw new Error('the choice was not kept');
+        // The F8 key follows the unit its key-line slot shows.
+        for (const unit of ['CU LT', 'CU FT']) {
+          await page.click('[data-key="<F8>"]');
+          await idle(page);
+          const label = await page.getAttribute('[data-key="<F8>"]', 'aria-label');
+          if (label !== `F8 ${unit}`) throw new Error(`the F8 key says ${label} after F8`);
+        }
         await page.click('[data-key="<F2>"]');
         await idle(page);
         if (await page.evaluate(() => document.activeElement.id) !== 'screen') throw new Error('a click on a key took the focus');
@@ -898,6 +939,20 @@ async function main() {
         await page.waitForFunction(() => /copied/.test(document.getElementById('message').textContent));
         const copied = await page.evaluate(() => navigator.clipboard.readText());
         if (copied !== rows.join('\n') + '\n') throw new Error(`copied ${JSON.stringify(copied.slice(0, 100))}`);
+        // Text pasted into the typing field is typed, a line end an Enter.
+        await page.focus('#screen-input');
+        await page.evaluate(() => {
+          const pasted = new DataTransfer();
+          pasted.setData('text/plain', '3\r\n');
+          document.getElementById('screen-input').dispatchEvent(new InputEvent('beforeinput',
+            { inputType: 'insertFromPaste', dataTransfer: pasted, bubbles: true, cancelable: true }));
+        });
+        await idle(page);
+        const afterPaste = await page.evaluate(() => window.tsbox.text());
+        if (!afterPaste[19].startsWith('Vas (mechanical compliance) 3 ') || !afterPaste[20].startsWith('Qts')) {
+          throw new Error(`after the paste: ${afterPaste[19]} / ${afterPaste[20]}`);
+        }
+        await page.focus('#screen');
         // Ctrl+C stays the program's: it ends the run from the entry line.
         await page.keyboard.press('Control+c');
         await idle(page);
@@ -995,6 +1050,18 @@ async function main() {
           }
         });
         await controlled();
+        // Installable: a manifest without errors, of the program's name, colours and icons;
+        // nothing in the way but the test's private browsing.
+        const cdp = await context.newCDPSession(page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        const blocking = installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito');
+        if (blocking.length) throw new Error(`not installable: ${blocking.join(', ')}`);
+        const manifest = await cdp.send('Page.getAppManifest');
+        const m = JSON.parse(manifest.data);
+        if (manifest.errors.length || m.short_name !== 'tsbox' || m.display !== 'standalone' ||
+            m.theme_color !== '#ffb000' || m.background_color !== '#000000' || !m.icons.some((i) => i.sizes === '256x256')) {
+          throw new Error(`the manifest: ${JSON.stringify(manifest.errors)} ${manifest.data}`);
+        }
         const first = await cacheNames();
         if (first.length !== 1 || !/^tsbox-[0-9a-f]{16}$/.test(first[0])) throw new Error(`caches: ${first}`);
         // A new build: its worker names another cache; once it takes over, the old one is gone.
@@ -1028,6 +1095,7 @@ async function main() {
         ['the wasm missing', { route: (p) => p.route('**/tsbox.wasm', (r) => r.fulfill({ status: 404, body: '' })) }, /could not be loaded/, '#screen-error'],
         ['the wasm damaged', { route: (p) => p.route('**/tsbox.wasm', (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('not a program') })) }, /could not be loaded/, '#screen-error'],
         ['the site opened from the disk', { url: pathToFileURL(path.join(siteDir, 'index.html')).href }, /tsbox\.html.*http\.server/s, '#screen-error'],
+        ['the script missing', { route: (p) => p.route('**/tsbox.js', (r) => r.fulfill({ status: 404, body: '' })) }, /tsbox\.js.*could not be loaded/s, '#no-script-file'],
         ['scripts off', { javaScriptEnabled: false }, /needs JavaScript/, '.noscript'],
       ];
       for (const [what, options, expected, where] of cases) {
@@ -1038,12 +1106,16 @@ async function main() {
           const text = await page.textContent(where);
           if (!expected.test(text)) throw new Error(`${what}: ${JSON.stringify(text)}`);
           if (where === '#screen-error' && await page.getAttribute(where, 'role') !== 'alert') throw new Error(`${what}: not an alert`);
-          if (what !== 'scripts off') {
+          if (what === 'the script missing') {
+            // nothing runs: only the notice
+          } else if (what !== 'scripts off') {
             await withTimeout(page.evaluate(() => window.tsbox.idle()), 5000, `${what}: idle()`);
             if (await page.evaluate(() => window.tsbox.exitStatus) !== 70) throw new Error(`${what}: no status`);
           } else {
             const stage = await page.evaluate(() => document.getElementById('stage').getClientRects().length);
             if (stage) throw new Error('scripts off: the black stage is shown');
+            await page.waitForTimeout(4500);
+            if (await page.isVisible('#no-script-file')) throw new Error('scripts off: the missing script is blamed');
           }
         } finally {
           await context.close();

@@ -1,8 +1,9 @@
-// A small PNG reader for the tests: 8-bit greyscale, RGB and RGBA images, not interlaced, with
-// any of the five row filters (what libpng, the runner's own writer and the browser write).
+// A small PNG reader for the tests: 8-bit greyscale, RGB, RGBA and indexed images (read as RGB),
+// not interlaced, with any of the five row filters (what the program's writer and browsers
+// write).
 import zlib from 'node:zlib';
 
-const channelsOf = { 0: 1, 2: 3, 4: 2, 6: 4 };
+const channelsOf = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 };
 
 function paeth(a, b, c) {
   const p = a + b - c;
@@ -17,6 +18,7 @@ export function decodePng(buffer) {
   let at = 8;
   let header = null;
   const idat = [];
+  let palette = null;
   while (at < buffer.length) {
     const length = buffer.readUInt32BE(at);
     const type = buffer.toString('latin1', at + 4, at + 8);
@@ -26,6 +28,8 @@ export function decodePng(buffer) {
         width: data.readUInt32BE(0), height: data.readUInt32BE(4), depth: data[8],
         colour: data[9], interlace: data[12],
       };
+    } else if (type === 'PLTE') {
+      palette = Buffer.from(data);
     } else if (type === 'IDAT') {
       idat.push(data);
     } else if (type === 'IEND') {
@@ -58,7 +62,14 @@ export function decodePng(buffer) {
       data[y * stride + x] = v & 0xff;
     }
   }
-  return { width, height, channels, data };
+  if (header.colour !== 3) return { width, height, channels, data };
+  if (!palette) throw new Error('an indexed PNG without a palette');
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i) {
+    if (data[i] * 3 + 2 >= palette.length) throw new Error('an index beyond the palette');
+    palette.copy(rgb, i * 3, data[i] * 3, data[i] * 3 + 3);
+  }
+  return { width, height, channels: 3, data: rgb };
 }
 
 // Which pixels are lit, one byte a pixel (1 lit, 0 dark): in a snapshot white, in a picture of
