@@ -226,7 +226,7 @@ screen_tool() { perl -e "$SCREEN_TOOL" -- "$@"; }
 # --- Inside the virtual display ------------------------------------------------------------
 # What both kinds of run share. The caller sets tsbox, work, ref, shots, sound, and the window
 # manager's name in wm (empty for none).
-pid="" win="" last_size="" shot_count=0 wm="" others=()
+pid="" win="" last_size="" shot_count=0 wm="" others=() preload=""
 
 # Whatever this run started goes with it, however it ends.
 cleanup() {
@@ -249,7 +249,7 @@ fail() {
 launch() {
     local driver=$1
     shift
-    SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE=$sound "$tsbox" "$@" >"$work/tsbox.out" 2>"$work/tsbox.err" &
+    LD_PRELOAD=$preload SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE=$sound "$tsbox" "$@" >"$work/tsbox.out" 2>"$work/tsbox.err" &
     pid=$!
     win=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name '^tsbox$' | head -n 1) ||
         fail "no window named tsbox appeared within ${STEP_TIMEOUT}s"
@@ -505,6 +505,22 @@ inside_bare() {
     # at once, with status 0.
     "$close_window" "$win" || fail "could not ask the window to close"
     ended 3 "its window was closed in an entry line"
+
+    # --- Where the desktop gives no window surface (as on Wayland; here SDL is made to say so):
+    # the renderer shows the same picture by the same rule, and the least size survives the
+    # X window that making the renderer builds anew.
+    preload="$work/no_surface.so"
+    launch dummy
+    screen start 2x3
+    minimum_hint 720 522
+    timeout "$STEP_TIMEOUT" xdotool windowmove --sync "$win" 0 0 || fail "could not move the window"
+    timeout "$STEP_TIMEOUT" xdotool windowsize --sync "$win" 1537 1111 || fail "could not resize the window"
+    screen start fit
+    key F8
+    screen f8a fit
+    key F10
+    ended "$STEP_TIMEOUT" "F10 in the window drawn by a renderer"
+    preload=""
 
     echo "window under Xvfb: all screens match ($shot_count screenshots)"
 }
@@ -825,6 +841,13 @@ KEYS
             exit 1
         fi
     done
+    # Slipped in before SDL: no window surface to be had, as where the desktop has none.
+    printf 'void* SDL_GetWindowSurface(void* window) { (void)window; return 0; }\n' >"$work/no_surface.c"
+    if ! cc -shared -fPIC -o "$work/no_surface.so" "$work/no_surface.c" 2>"$work/cc.err"; then
+        echo "FAIL: cannot build the test's helper no_surface.so:"
+        cat "$work/cc.err"
+        exit 1
+    fi
 
     local run status
     for run in first second desktop; do
