@@ -181,6 +181,9 @@ TEST(KeyRules, TheLeaveFocusKeyWhereTheFrontEndNamesOne) {
     EXPECT_EQ(meaningOf(event(NK::kTyping, kCtrl, U'm'), options), kLeave);
     EXPECT_EQ(meaningOf(event(NK::kTyping, kCtrl, U'n'), options), kLeft);
     EXPECT_EQ(meaningOf(event(NK::kTyping, kNone, U'm'), options), ch('m'));
+    // Caps Lock on: the letter comes in upper case, the key is the same; Shift is another chord.
+    EXPECT_EQ(meaningOf(event(NK::kTyping, kCtrl, U'M'), options), kLeave);
+    EXPECT_NE(meaningOf(event(NK::kTyping, kCtrl | kShift, U'M'), options), kLeave);
     options.leaveFocus = KeyChord{NK::kEscape, KeyModifiers{.shift = true}};
     EXPECT_EQ(meaningOf(event(NK::kEscape, kShift), options), kLeave);
     EXPECT_EQ(meaningOf(event(NK::kEscape, kShift | kRepeat), options), kNothing);
