@@ -118,8 +118,7 @@ void WebPresentation::fit() {
     // widths, or lose thin lines. That canvas covers the whole room, so that its edges lie on
     // whole CSS pixels where the picture's may not (a browser snaps a box to them, and would
     // stretch a picture of an odd number of device pixels at a device scale of 2 by one).
-    const bool whole =
-        picture.width % Page::kWidth == 0 && picture.height % Page::kHeight == 0;
+    const bool whole = picture.width % Page::kWidth == 0 && picture.height % Page::kHeight == 0;
     const bool drawn = !whole && !picture.empty();
     drawn_ = drawn ? picture : DeviceRect{};
     drawnSpace_ = drawn ? DeviceRect{0, 0, spaceWidth, spaceHeight} : DeviceRect{};
