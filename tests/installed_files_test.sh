@@ -51,6 +51,7 @@ out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $ou
 [ -z "$out" ] || fail "desktop-file-validate has something to say: $out"
 grep -qx 'Exec=tsbox' "$desktop" || fail "the menu entry does not start tsbox"
 grep -qx 'Icon=tsbox' "$desktop" || fail "the menu entry does not name the tsbox icon"
+grep -qx '# SPDX-License-Identifier: MIT' "$desktop" || fail "the menu entry does not say its licence"
 
 # --- The metadata.
 metainfo="$root/usr/share/metainfo/io.github.tsbox.tsbox.metainfo.xml"
@@ -61,6 +62,9 @@ grep -q '<launchable type="desktop-id">tsbox.desktop</launchable>' "$metainfo" |
     fail "the metadata does not launch the menu entry"
 grep -q '<project_license>MIT AND OFL-1.1</project_license>' "$metainfo" ||
     fail "the metadata does not give the licence as MIT AND OFL-1.1"
+grep -q -x -F -- '<!-- SPDX-License-Identifier: FSFAP -->' "$metainfo" ||
+    fail "the metadata does not say its own licence (FSFAP, as its metadata_license)"
+grep -q '<metadata_license>FSFAP</metadata_license>' "$metainfo" || fail "the metadata_license is not FSFAP"
 
 # --- The licences and the keys table.
 cmp -s "$source/LICENSE" "$root/usr/share/doc/tsbox/LICENSE" || fail "LICENSE is not installed as it is"
