@@ -74,7 +74,8 @@ grep -q 'SIL OPEN FONT LICENSE Version 1.1' "$root/usr/share/doc/tsbox/LICENSE-f
     fail "LICENSE-font is not the SIL Open Font License 1.1"
 # The installed table is the README's, row for row.
 keys_doc="$root/usr/share/doc/tsbox/keys.md"
-grep '^| F[0-9]' "$source/README.md" >"$work/readme-keys.txt" || true
+# (the rows of the README's own section "## Keys": other tables of the README may name keys too)
+awk '/^## /{keys = ($0 == "## Keys")} keys && /^\| F[0-9]/' "$source/README.md" >"$work/readme-keys.txt"
 grep '^| F[0-9]' "$keys_doc" >"$work/doc-keys.txt" || true
 [ -s "$work/readme-keys.txt" ] || fail "the README has no keys table"
 cmp -s "$work/readme-keys.txt" "$work/doc-keys.txt" ||

@@ -4,25 +4,33 @@
 #   window_xvfb_test.sh TSBOX_BIN TSBOX_SCRIPT_BIN
 #
 # Runs tsbox in Xvfb, types function keys and ordinary keys at it through XTEST (xdotool), takes
-# screenshots of the screen cut to the window's place and reduces each to the 720 x 348 screen at
-# the window's scale factors, checking on the way that every screen pixel is a solid block
-# (whole-number, nearest-neighbour scaling) and that all around the picture is black. Each
+# screenshots of the screen cut to the window's place and reduces each to the 720 x 348 screen:
+# at whole factors ("2x3") checking that every screen pixel is a solid block; under the fitting
+# rule ("fit": the largest picture of the screen's shape, 40 : 29, worked out here on its own)
+# reading the display pixel under each screen pixel's centre, which where both scales are 2 or
+# more must be exactly amber or black; and either way that all around the picture is black. Each
 # screen is compared with what tsbox-script writes for the same keys: the unit switch by F8 with
 # and without Shift, Ctrl or Alt (F3 with them does nothing), a whole vented design typed ahead
 # of its prompts, and an entry line part-typed, in insert mode, and after a refused key (whose
 # beep is caught from SDL's file-writing sound driver; the device is opened only for a beep and
-# let go after it). Also: the first window is 2 x 3 on a large desktop, a resized window is
-# refitted and centred, the program takes no measurable CPU while it waits, F10 ends it with
-# status 0, window gone, and closing the window while an entry line waits ends it at once, with
-# status 0.
+# let go after it). Also: the first window is 2 x 3 on a large desktop, drawn without any OpenGL
+# library in the process, its least size (720 x 522) in WM_NORMAL_HINTS; it takes no measurable
+# CPU and is never woken while it waits; resized to odd sizes it keeps the screen's shape,
+# centred; F11 without a window manager makes it cover the display and gives its place back;
+# with --whole-pixels the pictures are today's whole factors (1 x 2 in 1000 x 800), the least
+# size 720 x 348; where SDL gives no window surface the renderer shows the same pictures and the
+# least size survives; F10 ends it with status 0, window gone, and closing the window while an
+# entry line waits ends it at once, with status 0.
 #
 # Then among other windows, on a 1920 x 1080 desktop with a simple window manager (openbox, with
 # a configuration of this test's own that binds Alt+Tab and Alt+F8 only) and a bottom panel: the
-# first window and its frame fit the usable area; Alt+Tab leaves the window and types nothing;
-# Alt+F8 is the desktop's unless tsbox runs with --grab-keyboard, when it switches the unit (and
-# Alt+Tab still types nothing); F11 goes to full screen and back, fitted each time; F12 saves
-# the screen in the pictures folder, its lit pixels those of the runner's snapshot, in amber on
-# black, a second press a second file, and the title says where it went.
+# first window and its frame fit the usable area, the picture the fitting rule's (no longer 2 x 2);
+# Alt+Tab leaves the window and types nothing; Alt+F8 is the desktop's unless tsbox runs with
+# --grab-keyboard, when it switches the unit (and Alt+Tab still types nothing; that run with
+# --whole-pixels, 2 x 2 as always); F11 goes to full screen and back, fitted each time, and a
+# maximised window comes back maximised; F12 saves the screen in the pictures folder, its lit
+# pixels those of the runner's snapshot, in amber on black, a second press a second file, and the
+# title says where it went.
 #
 # Exit 0 when everything matches; otherwise says what differs. Set TSBOX_XVFB_KEEP=DIR to keep
 # the screenshots, the reference snapshots and the recorded sound in DIR.

@@ -70,7 +70,7 @@ done >"$work/figures.txt"
 
 awk -v runs="$runs" '
     { name[NR] = $1; for (i = 2; i <= NF; i++) v[$1, i] = $i }
-    function ms(x) { return sprintf("%.1f ms", x / 1e6) }
+    function ms(x) { return sprintf("%.2f ms", x / 1e6) }
     function mb(x) { return sprintf("%.1f MB", x / 1024) }
     function times(p, i) { return sprintf("%.2f x", v[p, i] / v["xlib", i]) }
     END {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_meanings.h"
+
 namespace tsbox {
 namespace {
 
@@ -38,22 +40,7 @@ const KeyMeaning kFull = KeyMeaning::of(FrontEndCommand::kFullScreen);
 const KeyMeaning kSave = KeyMeaning::of(FrontEndCommand::kSaveScreen);
 const KeyMeaning kLeave = KeyMeaning::of(FrontEndCommand::kLeaveFocus);
 
-std::string describe(const KeyMeaning& k) {
-    switch (k.kind) {
-    case KeyMeaning::Kind::kLeftToSystem:
-        return "left to the system";
-    case KeyMeaning::Kind::kNothing:
-        return "taken, nothing";
-    case KeyMeaning::Kind::kTypesText:
-        return "its text follows";
-    case KeyMeaning::Kind::kCommand:
-        return "command " + std::to_string(static_cast<int>(k.command));
-    case KeyMeaning::Kind::kKeystroke:
-        break;
-    }
-    return k.key.isExtended() ? "scan " + std::to_string(k.key.scan)
-                              : "code " + std::to_string(k.key.code);
-}
+using test_support::describe;
 
 struct Case {
     const char* what;
