@@ -10,9 +10,11 @@
 //    nothing to do until a key arrives, pollInput at every service point (very often while a
 //    curve is drawn), beep for a refused key.
 // 3. Show the visible page (Console::visiblePage, Console::page) whenever
-//    Console::visibleVersion() has grown or the visible page changed since it was last shown; at
-//    the latest in the next waitForInput, and at a display's frame rate while the program is
-//    busy.
+//    Console::visibleVersion() has grown or the visible page changed since it was last shown (a
+//    ShownPage, console/frontend/shown_page.h, keeps that account and tells the rectangle that
+//    changed); at the latest in the next waitForInput, and at a display's frame rate while the
+//    program is busy. The shared scaler (console/frontend/scale.h) fills the front end's pixels,
+//    in the layout it names, in the screen's colours (console/frontend/colours.h).
 // 4. Feed keys with Console::keyDown as the PC keyboard gives them: a character (code 1..255,
 //    13 Enter, 8 Backspace, 27 Esc, 9 Tab, 3 Ctrl+C), or an extended key by its PC scan code
 //    (console/keys.h). The shared keyboard rules (console/frontend/key_rules.h) decide what a

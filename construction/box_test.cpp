@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/support/prompt_area.h"
 #include "tests/support/script_harness.h"
 
 namespace tsbox {
@@ -18,13 +19,10 @@ using test_support::kBlankRow;
 
 // One calculation: the volume, then the dimension entries, each completed with Enter.
 std::string box(const std::string& volume, const std::string& dimensions = "<Enter>\n") {
-    return "<F6>\n" + volume + "<Enter>\n" + dimensions;
+    return "<F6>\n" + test_support::entryKeys({volume}) + dimensions;
 }
 
-void expectPromptAreaLeftBlank(const ScriptRun& run, const std::string& snap) {
-    for (int r : {20, 21, 22, 24}) EXPECT_EQ(run.row(snap, r), kBlankRow) << snap << " row " << r;
-    EXPECT_EQ(run.row(snap, 23), test_support::paddedRow(std::string(70, ' ') + "Ready")) << snap;
-}
+using test_support::expectPromptAreaLeftBlank;
 
 TEST(BoxDimensions, VolumeLine) {
     struct Case {
@@ -73,7 +71,7 @@ TEST(BoxDimensions, ProportionedBox) {
              Case{"", "", "1st Dimension   0.00", "2nd Dimension   0.00", "3rd Dimension   0.00"},
          }) {
         const std::string label = std::string(c.volume) + "|" + c.first;
-        const auto run = runScript(box(c.volume, std::string(c.first) + "<Enter>\n") + "!snap s\n");
+        const auto run = runScript(box(c.volume, test_support::entryKeys({c.first})) + "!snap s\n");
         EXPECT_EQ(run.row("s", 21), test_support::paddedRow(c.row21)) << label;
         EXPECT_EQ(run.row("s", 22), test_support::paddedRow(c.row22)) << label;
         EXPECT_EQ(run.row("s", 23), test_support::paddedRow(c.row23)) << label;
@@ -94,8 +92,7 @@ TEST(BoxDimensions, ThirdDimensionFromTwoGivenOnes) {
          }) {
         const std::string label = std::string(c.volume) + " " + c.first + " " + c.second;
         const auto run =
-            runScript(box(c.volume, std::string(c.first) + "<Enter>\n" + c.second + "<Enter>\n") +
-                      "!snap s\n");
+            runScript(box(c.volume, test_support::entryKeys({c.first, c.second})) + "!snap s\n");
         EXPECT_EQ(run.row("s", 21),
                   test_support::paddedRow(std::string("1st Dimension ") + c.first))
             << label;

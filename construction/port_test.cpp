@@ -7,6 +7,7 @@
 
 #include "core/program.h"
 #include "core/session.h"
+#include "tests/support/prompt_area.h"
 #include "tests/support/script_harness.h"
 
 namespace tsbox {
@@ -21,8 +22,7 @@ using test_support::kBlankRow;
 // The four entries of one calculation, each completed with Enter.
 std::string entries(const std::string& volume, const std::string& frequency,
                     const std::string& height, const std::string& width) {
-    return volume + "<Enter>\n" + frequency + "<Enter>\n" + height + "<Enter>\n" + width +
-           "<Enter>\n";
+    return test_support::entryKeys({volume, frequency, height, width});
 }
 
 std::string port(const std::string& volume, const std::string& frequency, const std::string& height,
@@ -30,12 +30,7 @@ std::string port(const std::string& volume, const std::string& frequency, const 
     return "<F5>\n" + entries(volume, frequency, height, width);
 }
 
-// Columns 1..n of a row, the rest of it blank.
-void expectPromptAreaLeftBlank(const ScriptRun& run, const std::string& snap,
-                               const std::string& label = "") {
-    for (int r : {20, 21, 22, 24}) EXPECT_EQ(run.row(snap, r), kBlankRow) << label << " row " << r;
-    EXPECT_EQ(run.row(snap, 23), test_support::paddedRow(std::string(70, ' ') + "Ready")) << label;
-}
+using test_support::expectPromptAreaLeftBlank;
 
 // A run in which the state is kept each time the port calculator goes back to the main loop.
 test_support::RecordedRun runRecordingPort(const std::string& script) {

@@ -4,6 +4,7 @@
 
 #include "core/session.h"
 #include "graph/frame.h"
+#include "graph/key_line.h"
 
 namespace tsbox {
 
@@ -11,7 +12,7 @@ void toggleUnit(Session& s) {
     s.servicePoint();
     DesignState& d = s.state;
     d.unitLabel = d.unitLabel == d.cuFtLabel ? d.cuLtLabel : d.cuFtLabel;
-    s.console.moveCursor(25, 60);
+    s.console.moveCursor(kUnitLabelRow, kUnitLabelColumn);
     s.console.printText(d.unitLabel);
 }
 
@@ -32,7 +33,7 @@ void clearGraph(Session& s) {
     // Show the clean spare at once; its key label is brought up to the unit now in force.
     c.selectPages(cleared, shown);
     c.selectPages(shown, shown);
-    c.moveCursor(25, 60);
+    c.moveCursor(kUnitLabelRow, kUnitLabelColumn);
     c.printText(d.unitLabel);
     c.selectPages(cleared, shown);
     // Blank the old page and draw a fresh frame on it, unseen: the next spare.

@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/start_up.h"
 #include "design/designs.h"
+#include "graph/key_line.h"
 
 namespace tsbox {
 
@@ -22,6 +23,9 @@ constexpr int kInterruptedStatus = 130; // Ctrl+C: as if ended by SIGINT
 constexpr int kFaultStatus = 70;        // an internal fault of the program
 
 } // namespace
+
+// One handler for each label of the key-label line (graph/key_line.h), F1 to F10.
+static_assert(std::tuple_size_v<HandlerTable> == kKeyLine.size());
 
 HandlerTable functionKeyTable() {
     return HandlerTable{

@@ -34,8 +34,7 @@ TEST(DesignCurves, TheAccuracySetsTheColumnsOfTheSweep) {
                                    "1<Enter>\n") +
                        c.accuracy + "<Enter>\n!snap done\n");
         const std::string shown = c.shown;
-        EXPECT_EQ(run.text("done", 24, 40, 39 + static_cast<int>(shown.size())), shown)
-            << c.accuracy;
+        EXPECT_EQ(run.textAt("done", 24, 40, shown), shown) << c.accuracy;
         DesignState d = run.state;
         const Page expected = withCurve(run.run.snap("frame"), c.columns,
                                         [&d](float f) { return sealedResponseLevel(d, f); });

@@ -16,19 +16,14 @@ using test_support::runDesigns;
 
 std::string maxOutputScript(const std::string& xmax, const std::string& diameter,
                             const std::string& power, const std::string& sensitivity) {
-    return "!snap frame\n<F4>\n" + xmax + "<Enter>\n" + diameter + "<Enter>\n" + power +
-           "<Enter>\n" + sensitivity + "<Enter>\n!snap done\n";
+    return "!snap frame\n<F4>\n" + test_support::entryKeys({xmax, diameter, power, sensitivity}) +
+           "!snap done\n";
 }
 
 // The frame with the points of the maximum-output sweep, every column from 40 to 720.
-Page expectedScreen(Page frame, DesignState d) {
-    for (int x = 40; x <= 720; ++x) {
-        const double level = maximumOutputLevel(d, frequencyAtColumn(static_cast<std::int16_t>(x)));
-        if (levelIsDrawn(level) && x < Page::kWidth) {
-            frame.setPixel(x, rowForLevel(level), true);
-        }
-    }
-    return frame;
+Page expectedScreen(const Page& frame, DesignState d) {
+    return test_support::withCurve(frame, test_support::sweepColumns(1),
+                                   [d](float f) mutable { return maximumOutputLevel(d, f); });
 }
 
 double levelAtColumn(DesignState d, int x) {
@@ -151,8 +146,7 @@ TEST(MaximumOutput, EntriesWithoutARealLevelStillEndTheRun) {
         EXPECT_EQ(run.handlersEnded, 1) << c.name;
         EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.name;
         const std::string reference = c.reference;
-        EXPECT_EQ(run.text("done", 21, 71, 70 + static_cast<int>(reference.size())), reference)
-            << c.name;
+        EXPECT_EQ(run.textAt("done", 21, 71, reference), reference) << c.name;
         const Page& done = run.run.snap("done");
         const Page& frame = run.run.snap("frame");
         EXPECT_EQ(!addedPoints(done, frame).empty(), c.curve) << c.name;

@@ -22,8 +22,7 @@ std::function<float(float)> sealedLevel(DesignState state) {
 
 std::string sealedScript(const std::string& vas, const std::string& vb, const std::string& qts,
                          const std::string& fs) {
-    return "!snap frame\n<F2>\n" + vas + "<Enter>\n" + qts + "<Enter>\n" + fs + "<Enter>\n" + vb +
-           "<Enter>\n<Enter>\n!snap done\n";
+    return "!snap frame\n<F2>\n" + test_support::entryKeys({vas, qts, fs, vb, ""}) + "!snap done\n";
 }
 
 TEST(SealedDesign, ResultsBesideTheEntries) {
@@ -113,9 +112,9 @@ TEST(SealedDesign, EntriesWithoutARealResultStillEndTheDesign) {
         EXPECT_EQ(run.handlersEnded, 1) << c.name;
         EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.name;
         const std::string cutOff = c.cutOff, qtc = c.qtc, fcb = c.fcb;
-        EXPECT_EQ(run.text("done", 20, 71, 70 + static_cast<int>(cutOff.size())), cutOff) << c.name;
-        EXPECT_EQ(run.text("done", 21, 71, 70 + static_cast<int>(qtc.size())), qtc) << c.name;
-        EXPECT_EQ(run.text("done", 22, 71, 70 + static_cast<int>(fcb.size())), fcb) << c.name;
+        EXPECT_EQ(run.textAt("done", 20, 71, cutOff), cutOff) << c.name;
+        EXPECT_EQ(run.textAt("done", 21, 71, qtc), qtc) << c.name;
+        EXPECT_EQ(run.textAt("done", 22, 71, fcb), fcb) << c.name;
         const DesignState& d = run.state;
         EXPECT_TRUE(differences(run.run.snap("done"),
                                 withCurve(run.run.snap("frame"), sweepColumns(1), sealedLevel(d)))

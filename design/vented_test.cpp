@@ -168,19 +168,16 @@ TEST(VentedDesign, EntriesWithoutARealResultStillEndTheDesign) {
              Case{"tiny fs", "2|.4|1E-30|||", " 2.16", " 0.00hz", " 0.00hz"},
              Case{"huge fs", "2|.4|1E30|||", " 2.16", "%", "%"},
          }) {
-        std::string keys = "!snap frame\n<F1>\n";
-        for (const char* p = c.entries; *p; ++p)
-            keys += *p == '|' ? std::string("<Enter>\n") : std::string(1, *p);
-        keys += "<Enter>\n!snap done\n";
-        const auto run = runDesigns(keys);
+        const auto run = runDesigns("!snap frame\n<F1>\n" + test_support::entryKeysOf(c.entries) +
+                                    "<Enter>\n!snap done\n");
         EXPECT_EQ(run.run.status, 0) << c.name;
         EXPECT_EQ(run.handlersEnded, 1) << c.name;
         EXPECT_EQ(run.text("done", 23, 65, 75), "Done  Ready") << c.name;
         const std::string echo = c.volumeEcho;
-        EXPECT_EQ(run.text("done", 23, 50, 49 + static_cast<int>(echo.size())), echo) << c.name;
+        EXPECT_EQ(run.textAt("done", 23, 50, echo), echo) << c.name;
         const std::string cutOff = c.cutOff, tuned = c.tuned;
-        EXPECT_EQ(run.text("done", 20, 73, 72 + static_cast<int>(cutOff.size())), cutOff) << c.name;
-        EXPECT_EQ(run.text("done", 21, 73, 72 + static_cast<int>(tuned.size())), tuned) << c.name;
+        EXPECT_EQ(run.textAt("done", 20, 73, cutOff), cutOff) << c.name;
+        EXPECT_EQ(run.textAt("done", 21, 73, tuned), tuned) << c.name;
         const DesignState& d = run.state;
         EXPECT_TRUE(differences(run.run.snap("done"),
                                 withCurve(run.run.snap("frame"), sweepColumns(1), ventedLevel(d)))

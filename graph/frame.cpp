@@ -1,9 +1,11 @@
 #include "graph/frame.h"
 
 #include <cmath>
+#include <string>
 
 #include "console/console.h"
 #include "console/singles.h"
+#include "graph/key_line.h"
 
 namespace tsbox {
 
@@ -45,10 +47,14 @@ void drawGraphFrame(Console& console, std::string_view unitLabel) {
         console.moveCursor(label.row, 1);
         console.printText(label.text, Ending::kLineEnd);
     }
-    console.moveCursor(25, 3);
-    console.printText("VENTED  SEALED           SPL    PORT     SIZES           ");
-    console.printText(unitLabel);
-    console.printText("  CLEAR   EXIT");
+    // The key-label line: each label at its column, blanks between them.
+    std::string line;
+    for (const KeyLabel& key : kKeyLine) {
+        line.resize(static_cast<std::size_t>(key.column - kKeyLineFirstColumn), ' ');
+        line += key.isUnitLabel ? unitLabel : key.label;
+    }
+    console.moveCursor(kKeyLineRow, kKeyLineFirstColumn);
+    console.printText(line);
 }
 
 } // namespace tsbox

@@ -51,6 +51,7 @@ out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $ou
 [ -z "$out" ] || fail "desktop-file-validate has something to say: $out"
 grep -qx 'Exec=tsbox' "$desktop" || fail "the menu entry does not start tsbox"
 grep -qx 'Icon=tsbox' "$desktop" || fail "the menu entry does not name the tsbox icon"
+grep -qx '# SPDX-License-Identifier: MIT' "$desktop" || fail "the menu entry does not say its licence"
 
 # --- The metadata.
 metainfo="$root/usr/share/metainfo/io.github.tsbox.tsbox.metainfo.xml"
@@ -61,6 +62,9 @@ grep -q '<launchable type="desktop-id">tsbox.desktop</launchable>' "$metainfo" |
     fail "the metadata does not launch the menu entry"
 grep -q '<project_license>MIT AND OFL-1.1</project_license>' "$metainfo" ||
     fail "the metadata does not give the licence as MIT AND OFL-1.1"
+grep -q -x -F -- '<!-- SPDX-License-Identifier: FSFAP -->' "$metainfo" ||
+    fail "the metadata does not say its own licence (FSFAP, as its metadata_license)"
+grep -q '<metadata_license>FSFAP</metadata_license>' "$metainfo" || fail "the metadata_license is not FSFAP"
 
 # --- The licences and the keys table.
 cmp -s "$source/LICENSE" "$root/usr/share/doc/tsbox/LICENSE" || fail "LICENSE is not installed as it is"
@@ -70,7 +74,8 @@ grep -q 'SIL OPEN FONT LICENSE Version 1.1' "$root/usr/share/doc/tsbox/LICENSE-f
     fail "LICENSE-font is not the SIL Open Font License 1.1"
 # The installed table is the README's, row for row.
 keys_doc="$root/usr/share/doc/tsbox/keys.md"
-grep '^| F[0-9]' "$source/README.md" >"$work/readme-keys.txt" || true
+# (the rows of the README's own section "## Keys": other tables of the README may name keys too)
+awk '/^## /{keys = ($0 == "## Keys")} keys && /^\| F[0-9]/' "$source/README.md" >"$work/readme-keys.txt"
 grep '^| F[0-9]' "$keys_doc" >"$work/doc-keys.txt" || true
 [ -s "$work/readme-keys.txt" ] || fail "the README has no keys table"
 cmp -s "$work/readme-keys.txt" "$work/doc-keys.txt" ||

@@ -4,25 +4,33 @@
 #   window_xvfb_test.sh TSBOX_BIN TSBOX_SCRIPT_BIN
 #
 # Runs tsbox in Xvfb, types function keys and ordinary keys at it through XTEST (xdotool), takes
-# screenshots of the screen cut to the window's place and reduces each to the 720 x 348 screen at
-# the window's scale factors, checking on the way that every screen pixel is a solid block
-# (whole-number, nearest-neighbour scaling) and that all around the picture is black. Each
+# screenshots of the screen cut to the window's place and reduces each to the 720 x 348 screen:
+# at whole factors ("2x3") checking that every screen pixel is a solid block; under the fitting
+# rule ("fit": the largest picture of the screen's shape, 40 : 29, worked out here on its own)
+# reading the display pixel under each screen pixel's centre, which where both scales are 2 or
+# more must be exactly amber or black; and either way that all around the picture is black. Each
 # screen is compared with what tsbox-script writes for the same keys: the unit switch by F8 with
 # and without Shift, Ctrl or Alt (F3 with them does nothing), a whole vented design typed ahead
 # of its prompts, and an entry line part-typed, in insert mode, and after a refused key (whose
 # beep is caught from SDL's file-writing sound driver; the device is opened only for a beep and
-# let go after it). Also: the first window is 2 x 3 on a large desktop, a resized window is
-# refitted and centred, the program takes no measurable CPU while it waits, F10 ends it with
-# status 0, window gone, and closing the window while an entry line waits ends it at once, with
-# status 0.
+# let go after it). Also: the first window is 2 x 3 on a large desktop, drawn without any OpenGL
+# library in the process, its least size (720 x 522) in WM_NORMAL_HINTS; it takes no measurable
+# CPU and is never woken while it waits; resized to odd sizes it keeps the screen's shape,
+# centred; F11 without a window manager makes it cover the display and gives its place back;
+# with --whole-pixels the pictures are today's whole factors (1 x 2 in 1000 x 800), the least
+# size 720 x 348; where SDL gives no window surface the renderer shows the same pictures and the
+# least size survives; F10 ends it with status 0, window gone, and closing the window while an
+# entry line waits ends it at once, with status 0.
 #
 # Then among other windows, on a 1920 x 1080 desktop with a simple window manager (openbox, with
 # a configuration of this test's own that binds Alt+Tab and Alt+F8 only) and a bottom panel: the
-# first window and its frame fit the usable area; Alt+Tab leaves the window and types nothing;
-# Alt+F8 is the desktop's unless tsbox runs with --grab-keyboard, when it switches the unit (and
-# Alt+Tab still types nothing); F11 goes to full screen and back, fitted each time; F12 saves
-# the screen in the pictures folder, its lit pixels those of the runner's snapshot, in amber on
-# black, a second press a second file, and the title says where it went.
+# first window and its frame fit the usable area, the picture the fitting rule's (no longer 2 x 2);
+# Alt+Tab leaves the window and types nothing; Alt+F8 is the desktop's unless tsbox runs with
+# --grab-keyboard, when it switches the unit (and Alt+Tab still types nothing; that run with
+# --whole-pixels, 2 x 2 as always); F11 goes to full screen and back, fitted each time, and a
+# maximised window comes back maximised; F12 saves the screen in the pictures folder, its lit
+# pixels those of the runner's snapshot, in amber on black, a second press a second file, and the
+# title says where it went.
 #
 # Exit 0 when everything matches; otherwise says what differs. Set TSBOX_XVFB_KEEP=DIR to keep
 # the screenshots, the reference snapshots and the recorded sound in DIR.
@@ -226,7 +234,7 @@ screen_tool() { perl -e "$SCREEN_TOOL" -- "$@"; }
 # --- Inside the virtual display ------------------------------------------------------------
 # What both kinds of run share. The caller sets tsbox, work, ref, shots, sound, and the window
 # manager's name in wm (empty for none).
-pid="" win="" last_size="" shot_count=0 wm="" others=()
+pid="" win="" last_size="" shot_count=0 wm="" others=() preload=""
 
 # Whatever this run started goes with it, however it ends.
 cleanup() {
@@ -249,7 +257,7 @@ fail() {
 launch() {
     local driver=$1
     shift
-    SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE=$sound "$tsbox" "$@" >"$work/tsbox.out" 2>"$work/tsbox.err" &
+    LD_PRELOAD=$preload SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE=$sound "$tsbox" "$@" >"$work/tsbox.out" 2>"$work/tsbox.err" &
     pid=$!
     win=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name '^tsbox$' | head -n 1) ||
         fail "no window named tsbox appeared within ${STEP_TIMEOUT}s"
@@ -505,6 +513,22 @@ inside_bare() {
     # at once, with status 0.
     "$close_window" "$win" || fail "could not ask the window to close"
     ended 3 "its window was closed in an entry line"
+
+    # --- Where the desktop gives no window surface (as on Wayland; here SDL is made to say so):
+    # the renderer shows the same picture by the same rule, and the least size survives the
+    # X window that making the renderer builds anew.
+    preload="$work/no_surface.so"
+    launch dummy
+    screen start 2x3
+    minimum_hint 720 522
+    timeout "$STEP_TIMEOUT" xdotool windowmove --sync "$win" 0 0 || fail "could not move the window"
+    timeout "$STEP_TIMEOUT" xdotool windowsize --sync "$win" 1537 1111 || fail "could not resize the window"
+    screen start fit
+    key F8
+    screen f8a fit
+    key F10
+    ended "$STEP_TIMEOUT" "F10 in the window drawn by a renderer"
+    preload=""
 
     echo "window under Xvfb: all screens match ($shot_count screenshots)"
 }
@@ -825,6 +849,13 @@ KEYS
             exit 1
         fi
     done
+    # Slipped in before SDL: no window surface to be had, as where the desktop has none.
+    printf 'void* SDL_GetWindowSurface(void* window) { (void)window; return 0; }\n' >"$work/no_surface.c"
+    if ! cc -shared -fPIC -o "$work/no_surface.so" "$work/no_surface.c" 2>"$work/cc.err"; then
+        echo "FAIL: cannot build the test's helper no_surface.so:"
+        cat "$work/cc.err"
+        exit 1
+    fi
 
     local run status
     for run in first second desktop; do

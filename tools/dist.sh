@@ -29,9 +29,13 @@ commit=$(GIT_COMMITTER_DATE=$date GIT_AUTHOR_DATE=$date GIT_COMMITTER_NAME=tsbox
     GIT_COMMITTER_EMAIL=tsbox GIT_AUTHOR_NAME=tsbox GIT_AUTHOR_EMAIL=tsbox \
     git commit-tree "$tree" -m "tsbox $version")
 
+# Written as a new file of its own and renamed into place: whatever stands at the name (a link
+# too) is replaced, never written through.
 mkdir -p "$out"
 tarball="$out/tsbox-$version.tar.gz"
-git -c tar.umask=0022 archive --format=tar --prefix="tsbox-$version/" "$commit" |
-    gzip -n -9 >"$tarball.tmp"
-mv "$tarball.tmp" "$tarball"
+partial=$(mktemp "$out/.tsbox-dist.XXXXXX")
+trap 'rm -f "$index" "$partial"' EXIT
+git -c tar.umask=0022 archive --format=tar --prefix="tsbox-$version/" "$commit" | gzip -n -9 >"$partial"
+chmod 644 "$partial"
+mv -f -T "$partial" "$tarball"
 echo "$tarball"

@@ -1,118 +1,37 @@
 #!/usr/bin/env bash
-# The figures of the README's performance section, measured under a virtual X display:
+# The figures of the README's performance section: the window measured from outside, under a
+# virtual X display (1600 x 1200, no window manager, no sound device), against two floors:
 #
-#   tools/measure-window.sh BUILD_DIR [RUNS]   (default 20 runs of each; needs tools/packages/test.txt)
+#   tools/measure-window.sh BUILD_DIR [RUNS]   (default 15 runs of each; tools/packages/test.txt)
 #
-# - start-up to the first frame and peak memory, tsbox against a minimal SDL2 program that opens
-#   a window of the same size (1440 x 1044, the first window on this 1600 x 1200 display) and
-#   presents one frame of the same kind (a 720 x 348 texture scaled 2 x 3). Both are timed the same way: a launcher notes the moment just before it
-#   starts the program, and a library slipped in before SDL notes the moment when the first
-#   frame is presented on a shown window, with the peak memory (VmHWM) at that moment, then
-#   ends the program. Medians of RUNS runs, the two programs taking turns.
-# - CPU at rest: tsbox's processor time over 10 seconds of waiting at "Ready" (from 2 seconds after
-#   its window appeared).
-# - a whole vented design in the runner: tsbox-script on the README's first design, wall time.
+# - floor_xlib.c: plain Xlib, one window and one XPutImage of the same picture (the start-up
+#   screen as tsbox-script draws it, 2 x 3), one XPutImage of a cell for each key, F10 ends it;
+# - floor_sdl2.c: the same the way SDL programs usually do it, a renderer (OpenGL where the
+#   system has it) and a streaming texture scaled 2 x 3, presented again for each key.
+# The watcher (watch.c, all three beside this script in tools/measure-window/) starts each
+# program, sees its first frame the moment the X server reports the drawing (the DAMAGE
+# extension; no polling), types at it through XTEST and times it: first frame, peak memory, CPU
+# for start-up and for a whole vented design typed in, key to screen (a digit at an entry line:
+# its echo), wake-ups in 10 s at rest, and the time from F10 to the end of the process.
+# Medians of RUNS runs, the three programs taking turns; the rest is measured once more on
+# its own, 10 s for each.
 set -euo pipefail
 build=$(realpath "${1:?usage: $0 BUILD_DIR [RUNS]}")
-runs=${2:-20}
-here=$(cd "$(dirname "$0")/.." && pwd)
+runs=${2:-15}
+here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${MEASURE_INSIDE:-}" != yes ]; then
+    "$here/install-packages.sh" build test
     work=$(mktemp -d "${TMPDIR:-/tmp}/tsbox-measure.XXXXXX")
     trap 'rm -rf "$work"' EXIT
-    cat >"$work/minimal.c" <<'C'
-/* The least an SDL2 program does to show such a picture: open the window, present one frame of
-   a 720 x 348 streaming texture scaled 2 x 3 (as the window draws its screen), wait. */
-#include <SDL.h>
-int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* w = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     1440, 1044, 0);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : NULL;
-    SDL_Texture* t = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, 720, 348) : NULL;
-    if (!t) return 1;
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(t, NULL, &pixels, &pitch) == 0) {
-        for (int y = 0; y < 348; ++y) {
-            Uint32* row = (Uint32*)((Uint8*)pixels + y * pitch);
-            for (int x = 0; x < 720; ++x) row[x] = (x + y) % 9 ? 0xFF000000u : 0xFFFFB000u;
-        }
-        SDL_UnlockTexture(t);
-    }
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_Rect picture = {0, 0, 1440, 1044};
-    SDL_RenderCopy(r, t, NULL, &picture);
-    SDL_RenderPresent(r);
-    SDL_Event e;
-    while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {}
-    SDL_Quit();
-    return 0;
-}
-C
-    cat >"$work/launch.c" <<'C'
-/* launch PROGRAM...: notes the moment (CLOCK_MONOTONIC, ns) in MEASURE_T0, then becomes PROGRAM. */
-#include <stdio.h>
-#include <stdlib.h>
-#include <time.h>
-#include <unistd.h>
-int main(int argc, char** argv) {
-    if (argc < 2) return 2;
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    char text[32];
-    snprintf(text, sizeof text, "%lld", (long long)t.tv_sec * 1000000000LL + t.tv_nsec);
-    setenv("MEASURE_T0", text, 1);
-    execv(argv[1], argv + 1);
-    return 127;
-}
-C
-    cat >"$work/first_frame.c" <<'C'
-/* Slipped in before SDL: at the first frame presented on a shown window, writes "NANOSECONDS
-   SINCE MEASURE_T0, VmHWM IN KB" to MEASURE_OUT and ends the program. */
-#define _GNU_SOURCE
-#include <SDL.h>
-#include <dlfcn.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <time.h>
-#include <unistd.h>
-void SDL_RenderPresent(SDL_Renderer* renderer) {
-    static void (*real)(SDL_Renderer*) = NULL;
-    if (!real) real = (void (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
-    real(renderer);
-    SDL_Window* w = SDL_RenderGetWindow(renderer);
-    if (!w || !(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) return;
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    long long now = (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
-    long long t0 = atoll(getenv("MEASURE_T0") ? getenv("MEASURE_T0") : "0");
-    long hwm = -1;
-    char line[256];
-    FILE* status = fopen("/proc/self/status", "r");
-    while (status && fgets(line, sizeof line, status)) {
-        if (strncmp(line, "VmHWM:", 6) == 0) hwm = atol(line + 6);
-    }
-    if (status) fclose(status);
-    FILE* out = fopen(getenv("MEASURE_OUT"), "w");
-    if (out) {
-        fprintf(out, "%lld %ld\n", now - t0, hwm);
-        fclose(out);
-    }
-    _exit(0);
-}
-C
+    cc -O2 -Wall -o "$work/watch" "$here/measure-window/watch.c" -lXdamage -lXtst -lX11
+    cc -O2 -Wall -o "$work/floor_xlib" "$here/measure-window/floor_xlib.c" -lX11
     # shellcheck disable=SC2046
-    cc -O2 -o "$work/minimal" "$work/minimal.c" $(pkg-config --cflags --libs sdl2)
-    cc -O2 -o "$work/launch" "$work/launch.c"
-    # shellcheck disable=SC2046
-    cc -O2 -shared -fPIC -o "$work/first_frame.so" "$work/first_frame.c" $(pkg-config --cflags sdl2) -ldl
-    MEASURE_INSIDE=yes MEASURE_WORK="$work" timeout 600 xvfb-run -a \
+    cc -O2 -Wall -o "$work/floor_sdl2" "$here/measure-window/floor_sdl2.c" $(pkg-config --cflags --libs sdl2)
+    # The same picture for all three: the start-up screen.
+    printf '!snap start\n' | "$build/tsbox-script" - "$work" >/dev/null 2>&1
+    pngtopnm "$work/start.png" >"$work/start.pgm"
+    MEASURE_INSIDE=yes MEASURE_WORK="$work" timeout 1200 xvfb-run -a \
         -s "-screen 0 1600x1200x24 -nolisten tcp -noreset" bash "$0" "$build" "$runs"
     exit
 fi
@@ -120,42 +39,52 @@ fi
 # --- Inside the virtual display.
 work=$MEASURE_WORK
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy # the same for both: no sound device to wait for
+export SDL_AUDIODRIVER=dummy # the same for all: no sound device to wait for
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+programs=(xlib sdl2 tsbox)
+declare -A command=([xlib]="$work/floor_xlib $work/start.pgm" [sdl2]="$work/floor_sdl2 $work/start.pgm"
+    [tsbox]="$build/tsbox")
 
-first_frame() { # PROGRAM: one run's "ns kB"
-    rm -f "$work/frame.txt"
-    MEASURE_OUT="$work/frame.txt" LD_PRELOAD="$work/first_frame.so" timeout 20 "$work/launch" "$1" \
-        >/dev/null 2>&1 || true
-    [ -s "$work/frame.txt" ] || { echo "no first frame from $1" >&2; exit 1; }
-    cat "$work/frame.txt"
+run() { # NAME REST: one run's figures appended to NAME.txt
+    # shellcheck disable=SC2086
+    "$work/watch" --rest "$2" "$work/one.txt" ${command[$1]} >/dev/null 2>"$work/watch.err" ||
+        { echo "the watcher failed on $1:" >&2; cat "$work/watch.err" >&2; exit 1; }
+    cat "$work/one.txt" >>"$work/$1$2.txt"
 }
-: >"$work/tsbox.txt"
-: >"$work/minimal.txt"
-"$work/minimal" >/dev/null 2>&1 & # a first run of each, to have the libraries in the cache
-sleep 1
-kill $! 2>/dev/null || true
-first_frame "$build/tsbox" >/dev/null
+for p in "${programs[@]}"; do run "$p" 0; done # libraries into the cache
+for p in "${programs[@]}"; do : >"$work/${p}0.txt"; : >"$work/${p}10.txt"; done
 for ((i = 0; i < runs; i++)); do
-    first_frame "$work/minimal" >>"$work/minimal.txt"
-    first_frame "$build/tsbox" >>"$work/tsbox.txt"
+    for p in "${programs[@]}"; do run "$p" 0; done
 done
-t_min=$(cut -d' ' -f1 "$work/minimal.txt" | median)
-t_box=$(cut -d' ' -f1 "$work/tsbox.txt" | median)
-m_min=$(cut -d' ' -f2 "$work/minimal.txt" | median)
-m_box=$(cut -d' ' -f2 "$work/tsbox.txt" | median)
+for p in "${programs[@]}"; do run "$p" 10; done
 
-# CPU at rest: ten seconds of waiting at "Ready".
-"$build/tsbox" >/dev/null 2>&1 &
-pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name '^tsbox$' >/dev/null
-sleep 2
-tick=$(getconf CLK_TCK)
-before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-sleep 10
-after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+# Field N of a program's runs, median.
+figure() { cut -d' ' -f"$2" "$work/$1.txt" | median; }
+for p in "${programs[@]}"; do
+    read -r first first_kb first_cpu key key_most design <<<"$(for f in 1 2 3 4 5 6; do figure "${p}0" "$f"; done | tr '\n' ' ')"
+    exit_ns=$(figure "${p}0" 8)
+    peak=$(figure "${p}0" 9)
+    wakeups=$(cut -d' ' -f7 "$work/${p}10.txt")
+    echo "$p $first $first_kb $first_cpu $key $key_most $design $wakeups $exit_ns $peak"
+done >"$work/figures.txt"
+
+awk -v runs="$runs" '
+    { name[NR] = $1; for (i = 2; i <= NF; i++) v[$1, i] = $i }
+    function ms(x) { return sprintf("%.2f ms", x / 1e6) }
+    function mb(x) { return sprintf("%.1f MB", x / 1024) }
+    function times(p, i) { return sprintf("%.2f x", v[p, i] / v["xlib", i]) }
+    END {
+        printf "figure (median of %d runs)        plain Xlib   SDL2 renderer   tsbox       tsbox / Xlib   goal\n", runs
+        printf "first frame                     %10s   %13s   %9s   %12s   within 6 x\n", ms(v["xlib", 2]), ms(v["sdl2", 2]), ms(v["tsbox", 2]), times("tsbox", 2)
+        printf "peak memory at the first frame  %10s   %13s   %9s   %12s   within 2.5 x\n", mb(v["xlib", 3]), mb(v["sdl2", 3]), mb(v["tsbox", 3]), times("tsbox", 3)
+        printf "peak memory over the run        %10s   %13s   %9s   %12s\n", mb(v["xlib", 10]), mb(v["sdl2", 10]), mb(v["tsbox", 10]), times("tsbox", 10)
+        printf "CPU to the first frame          %10s   %13s   %9s   %12s\n", ms(v["xlib", 4]), ms(v["sdl2", 4]), ms(v["tsbox", 4]), times("tsbox", 4)
+        printf "CPU for a vented design typed   %10s   %13s   %9s\n", ms(v["xlib", 7]), ms(v["sdl2", 7]), ms(v["tsbox", 7])
+        printf "key to screen, median           %10s   %13s   %9s   %12s   within 1.5 x\n", ms(v["xlib", 5]), ms(v["sdl2", 5]), ms(v["tsbox", 5]), times("tsbox", 5)
+        printf "key to screen, most             %10s   %13s   %9s\n", ms(v["xlib", 6]), ms(v["sdl2", 6]), ms(v["tsbox", 6])
+        printf "wake-ups in 10 s at rest        %10d   %13d   %9d   %12s   0\n", v["xlib", 8], v["sdl2", 8], v["tsbox", 8], ""
+        printf "F10 to the end of the process   %10s   %13s   %9s   %12s   within 10 ms\n", ms(v["xlib", 9]), ms(v["sdl2", 9]), ms(v["tsbox", 9]), times("tsbox", 9)
+    }' "$work/figures.txt"
 
 # A whole vented design in the runner, start to end of the process.
 design='<F1>
@@ -172,12 +101,5 @@ for ((i = 0; i < runs; i++)); do
     "$build/tsbox-script" - "$work/out" <<<"$design" >/dev/null 2>&1
     echo $(($(date +%s%N) - start)) >>"$work/design.txt"
 done
-t_design=$(median <"$work/design.txt")
-
-awk -v tm="$t_min" -v tb="$t_box" -v mm="$m_min" -v mb="$m_box" -v n="$runs" \
-    -v cpu="$((after - before))" -v tick="$tick" -v td="$t_design" 'BEGIN {
-    printf "start-up to the first frame: tsbox %.1f ms, minimal SDL2 program %.1f ms: %.2f x (median of %d)\n", tb / 1e6, tm / 1e6, tb / tm, n
-    printf "peak memory at the first frame: tsbox %.1f MB, minimal SDL2 program %.1f MB: %.2f x\n", mb / 1024, mm / 1024, mb / mm
-    printf "CPU at rest: %d of %d clock ticks in 10 s (%.1f %%)\n", cpu, 10 * tick, 100 * cpu / (10 * tick)
-    printf "a whole vented design in the runner (tsbox-script, start to end): %.1f ms (median of %d)\n", td / 1e6, n
-}'
+awk -v t="$(median <"$work/design.txt")" -v n="$runs" 'BEGIN {
+    printf "a whole vented design in the runner (tsbox-script, start to end): %.1f ms (median of %d)\n", t / 1e6, n }'

@@ -140,9 +140,10 @@ script_depends=$(dpkg-deb -f "$work/tsbox-script_${deb_version}_$arch.deb" Depen
 echo "tsbox depends on: $window_depends"
 echo "tsbox-script depends on: $script_depends"
 grep -q libsdl2 <<<"$window_depends" || fail "tsbox's dependencies do not name libsdl2"
-grep -q libpng <<<"$script_depends" || fail "tsbox-script's dependencies do not name libpng"
-grep -q -i -E 'sdl|x11|wayland|asound|pulse' <<<"$script_depends" &&
-    fail "tsbox-script depends on the desktop stack: $script_depends"
+# The runner needs the C and C++ libraries and the compression library, and nothing else.
+others=$(tr ',' '\n' <<<"$script_depends" | sed 's/([^)]*)//; s/[[:space:]]//g' | grep . |
+    grep -v -x -E 'libc6|libgcc-s1|libstdc\+\+6|zlib1g|libpng16-16' || true)
+[ -z "$others" ] || fail "tsbox-script depends on more than the C, C++ and compression libraries: $others"
 
 # --- Debian's package tests on the installed packages.
 installed=yes

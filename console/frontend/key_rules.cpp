@@ -54,9 +54,15 @@ KeyMeaning cursorKey(std::uint8_t s, const KeyModifiers& m) {
     return KeyMeaning::leftToSystem();
 }
 
+// A letter in either case: Caps Lock changes the character a letter key types, not the key.
+char32_t foldedLetter(char32_t c) {
+    return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
+}
+
 bool matches(const KeyChord& chord, const KeyEvent& e) {
     return chord.key == e.key && chord.modifiers == e.modifiers &&
-           (chord.key != NeutralKey::kTyping || chord.character == e.character);
+           (chord.key != NeutralKey::kTyping ||
+            foldedLetter(chord.character) == foldedLetter(e.character));
 }
 
 } // namespace

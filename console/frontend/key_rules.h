@@ -130,7 +130,8 @@ struct KeyMeaning {
 struct KeyChord {
     NeutralKey key = NeutralKey::kOther;
     KeyModifiers modifiers{};
-    char32_t character = 0; // for kTyping: the key's character in the layout
+    char32_t character = 0; // for kTyping: the key's character in the layout (a letter in
+                            // either case, as Caps Lock leaves it)
 };
 
 struct KeyRuleOptions {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_meanings.h"
+
 namespace tsbox {
 namespace {
 
@@ -38,22 +40,7 @@ const KeyMeaning kFull = KeyMeaning::of(FrontEndCommand::kFullScreen);
 const KeyMeaning kSave = KeyMeaning::of(FrontEndCommand::kSaveScreen);
 const KeyMeaning kLeave = KeyMeaning::of(FrontEndCommand::kLeaveFocus);
 
-std::string describe(const KeyMeaning& k) {
-    switch (k.kind) {
-    case KeyMeaning::Kind::kLeftToSystem:
-        return "left to the system";
-    case KeyMeaning::Kind::kNothing:
-        return "taken, nothing";
-    case KeyMeaning::Kind::kTypesText:
-        return "its text follows";
-    case KeyMeaning::Kind::kCommand:
-        return "command " + std::to_string(static_cast<int>(k.command));
-    case KeyMeaning::Kind::kKeystroke:
-        break;
-    }
-    return k.key.isExtended() ? "scan " + std::to_string(k.key.scan)
-                              : "code " + std::to_string(k.key.code);
-}
+using test_support::describe;
 
 struct Case {
     const char* what;
@@ -181,6 +168,9 @@ TEST(KeyRules, TheLeaveFocusKeyWhereTheFrontEndNamesOne) {
     EXPECT_EQ(meaningOf(event(NK::kTyping, kCtrl, U'm'), options), kLeave);
     EXPECT_EQ(meaningOf(event(NK::kTyping, kCtrl, U'n'), options), kLeft);
     EXPECT_EQ(meaningOf(event(NK::kTyping, kNone, U'm'), options), ch('m'));
+    // Caps Lock on: the letter comes in upper case, the key is the same; Shift is another chord.
+    EXPECT_EQ(meaningOf(event(NK::kTyping, kCtrl, U'M'), options), kLeave);
+    EXPECT_NE(meaningOf(event(NK::kTyping, kCtrl | kShift, U'M'), options), kLeave);
     options.leaveFocus = KeyChord{NK::kEscape, KeyModifiers{.shift = true}};
     EXPECT_EQ(meaningOf(event(NK::kEscape, kShift), options), kLeave);
     EXPECT_EQ(meaningOf(event(NK::kEscape, kShift | kRepeat), options), kNothing);

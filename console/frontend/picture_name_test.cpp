@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 
 namespace tsbox {
@@ -21,24 +20,19 @@ TEST(PictureNames, TheMomentThenTheCountInItsSecond) {
     EXPECT_EQ(pictureName(t, 1), "tsbox-20240307-090503.png");
     EXPECT_EQ(pictureName(t, 2), "tsbox-20240307-090503-2.png");
 
-    // The moments in the local time: a fixed zone, whatever the machine's.
-    const char* zone = std::getenv("TZ");
-    const std::string saved = zone ? zone : "";
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
+    // The pictures of one second are numbered; a new second starts again at 1, and so does an
+    // earlier one taken again. (The moments are in local time, whatever the machine's zone.)
     PictureNames names;
-    const std::time_t moment = 1709802303; // 2024-03-07 09:05:03 UTC
-    EXPECT_EQ(names.next(moment), "tsbox-20240307-090503.png");
-    EXPECT_EQ(names.next(moment), "tsbox-20240307-090503-2.png");
-    EXPECT_EQ(names.next(moment), "tsbox-20240307-090503-3.png");
-    EXPECT_EQ(names.next(moment + 1), "tsbox-20240307-090504.png"); // a new second starts at 1
-    EXPECT_EQ(names.next(moment), "tsbox-20240307-090503.png");     // and so does an old one
-    if (zone) {
-        ::setenv("TZ", saved.c_str(), 1);
-    } else {
-        ::unsetenv("TZ");
-    }
-    ::tzset();
+    const std::time_t moment = 1709802303;
+    const std::time_t later = moment + 1;
+    const std::tm local = *std::localtime(&moment);
+    const std::tm next = *std::localtime(&later);
+    EXPECT_EQ(names.next(moment), pictureName(local, 1));
+    EXPECT_EQ(names.next(moment), pictureName(local, 2));
+    EXPECT_EQ(names.next(moment), pictureName(local, 3));
+    EXPECT_EQ(names.next(later), pictureName(next, 1));
+    EXPECT_EQ(names.next(moment), pictureName(local, 1));
+    EXPECT_NE(pictureName(local, 1), pictureName(next, 1));
 }
 
 } // namespace

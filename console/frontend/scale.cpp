@@ -53,7 +53,7 @@ bool sameSpan(const Axis& axis, const AxisSpan& a, const AxisSpan& b) {
 }
 
 // The 256 mixtures of the two colours, channel by channel.
-std::array<std::uint32_t, 256> blends(const DeviceColours& colours) {
+std::array<std::uint32_t, 256> makeBlends(const DeviceColours& colours) {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t level = 0; level < 256; ++level) {
         std::uint32_t value = 0;
@@ -66,6 +66,19 @@ std::array<std::uint32_t, 256> blends(const DeviceColours& colours) {
             value |= static_cast<std::uint32_t>(mixed) << shift;
         }
         table[level] = value;
+    }
+    return table;
+}
+
+// The table of the colours last drawn in (a front end keeps to one pair), made once.
+const std::array<std::uint32_t, 256>& blends(const DeviceColours& colours) {
+    thread_local bool ready = false;
+    thread_local DeviceColours made;
+    thread_local std::array<std::uint32_t, 256> table{};
+    if (!ready || made.dark != colours.dark || made.lit != colours.lit) {
+        table = makeBlends(colours);
+        made = colours;
+        ready = true;
     }
     return table;
 }
@@ -178,7 +191,7 @@ DeviceRect scalePage(const Page& page, const DeviceRect& picture, const PixelBuf
         makeAxis(Page::kWidth, picture.width, out.x - picture.x, out.x + out.width - picture.x);
     const Axis down =
         makeAxis(Page::kHeight, picture.height, out.y - picture.y, out.y + out.height - picture.y);
-    const std::array<std::uint32_t, 256> blend = blends(colours);
+    const std::array<std::uint32_t, 256>& blend = blends(colours);
     // Every device pixel's weights add up to 720 across and 348 down.
     constexpr std::uint32_t kWhole = std::uint32_t{Page::kWidth} * Page::kHeight;
 

@@ -43,35 +43,32 @@ std::optional<int> parseNumber(std::string_view s, int low, int high) {
     return v;
 }
 
+constexpr NamedKey kNamed[] = {
+    {"Enter", Key::character(code::kEnter)},
+    {"Esc", Key::character(code::kEsc)},
+    {"Tab", Key::character(code::kTab)},
+    {"BS", Key::character(code::kBackspace)},
+    {"Ctrl+C", Key::character(code::kCtrlC)},
+    {"lt", Key::character('<')},
+    {"Space", Key::character(' ')},
+    {"Del", Key::extended(scan::kDel)},
+    {"Ins", Key::extended(scan::kIns)},
+    {"Home", Key::extended(scan::kHome)},
+    {"End", Key::extended(scan::kEnd)},
+    {"Left", Key::extended(scan::kLeft)},
+    {"Right", Key::extended(scan::kRight)},
+    {"Up", Key::extended(scan::kUp)},
+    {"Down", Key::extended(scan::kDown)},
+    {"PgUp", Key::extended(scan::kPageUp)},
+    {"PgDn", Key::extended(scan::kPageDown)},
+    {"Ctrl+Left", Key::extended(scan::kCtrlLeft)},
+    {"Ctrl+Right", Key::extended(scan::kCtrlRight)},
+    {"Ctrl+End", Key::extended(scan::kCtrlEnd)},
+    {"Ctrl+Home", Key::extended(scan::kCtrlHome)},
+};
+
 std::optional<Key> namedKey(std::string_view name) {
-    struct Named {
-        std::string_view name;
-        Key key;
-    };
-    static constexpr Named kNamed[] = {
-        {"Enter", Key::character(code::kEnter)},
-        {"Esc", Key::character(code::kEsc)},
-        {"Tab", Key::character(code::kTab)},
-        {"BS", Key::character(code::kBackspace)},
-        {"Ctrl+C", Key::character(code::kCtrlC)},
-        {"lt", Key::character('<')},
-        {"Space", Key::character(' ')},
-        {"Del", Key::extended(scan::kDel)},
-        {"Ins", Key::extended(scan::kIns)},
-        {"Home", Key::extended(scan::kHome)},
-        {"End", Key::extended(scan::kEnd)},
-        {"Left", Key::extended(scan::kLeft)},
-        {"Right", Key::extended(scan::kRight)},
-        {"Up", Key::extended(scan::kUp)},
-        {"Down", Key::extended(scan::kDown)},
-        {"PgUp", Key::extended(scan::kPageUp)},
-        {"PgDn", Key::extended(scan::kPageDown)},
-        {"Ctrl+Left", Key::extended(scan::kCtrlLeft)},
-        {"Ctrl+Right", Key::extended(scan::kCtrlRight)},
-        {"Ctrl+End", Key::extended(scan::kCtrlEnd)},
-        {"Ctrl+Home", Key::extended(scan::kCtrlHome)},
-    };
-    for (const Named& n : kNamed) {
+    for (const NamedKey& n : kNamed) {
         if (n.name == name) return n.key;
     }
     if (name.starts_with("Code ")) {
@@ -111,6 +108,10 @@ std::string excerpt(std::string_view text) {
 }
 
 } // namespace
+
+std::span<const NamedKey> namedKeys() {
+    return kNamed;
+}
 
 void KeyScript::addStep(int line, StepKind kind, std::size_t end) {
     if (line < 0 || line > kMaxLine || end > UINT32_MAX) {

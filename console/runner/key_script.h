@@ -92,6 +92,15 @@ using ParsedScript = std::variant<KeyScript, ScriptError>;
 
 ParsedScript parseKeyScript(std::string_view text);
 
+// The keys a script names between < and > besides the function keys (<F1> ... <F12>, with
+// Shift+, Ctrl+ or Alt+) and <Code N>. The one table of them: the browser tests' copy of the
+// language (tests/web/keyscript.mjs) is checked against it.
+struct NamedKey {
+    std::string_view name;
+    Key key;
+};
+std::span<const NamedKey> namedKeys();
+
 // Whether a snapshot name is a plain file name: letters, digits, '-', '_', '.'; not "." or "..".
 bool isPlainSnapshotName(std::string_view name);
 

@@ -15,11 +15,14 @@
 var TsboxPage = (function () {
   'use strict';
   document.documentElement.classList.add('js');
+  var notStarted = document.getElementById('no-script-file');
+  if (notStarted) notStarted.remove();
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
-  var smallerCanvas = document.getElementById('screen-smaller');
-  var smallerContext = smallerCanvas.getContext('2d', { alpha: false });
+  var drawnCanvas = document.getElementById('screen-drawn');
+  var drawnContext = drawnCanvas.getContext('2d', { alpha: false });
   var stage = document.getElementById('stage');
+  var pictureBox = document.getElementById('picture');
   var ended = document.getElementById('run-ended');
   var endedText = document.getElementById('run-ended-text');
   var message = document.getElementById('message');
@@ -546,20 +549,31 @@ var TsboxPage = (function () {
 
     wholePixels: function () { return wholePixels; },
 
-    // Whether the picture is drawn smaller than the screen (averaged, at its device size, on a
-    // canvas of its own) or not (the screen's canvas scaled sharp).
-    fitted: function (smaller, width, height) {
-      canvas.classList.toggle('smaller', smaller !== 0);
-      smallerCanvas.hidden = smaller === 0;
-      if (smaller && (smallerCanvas.width !== width || smallerCanvas.height !== height)) {
-        smallerCanvas.width = width;
-        smallerCanvas.height = height;
+    // Where the picture goes in the room (its top left corner x, y in device pixels), and
+    // whether the program draws it at its device size on a canvas of its own, the room's size
+    // (roomWidth x roomHeight device pixels: any scale that is not a whole number, sharp, or
+    // averaged below 1), or not (the screen's canvas scaled by the browser in whole blocks of
+    // device pixels).
+    fitted: function (drawn, x, y, roomWidth, roomHeight) {
+      // A browser centring the picture itself would put an odd margin's half pixel elsewhere.
+      var ratio = window.devicePixelRatio || 1;
+      pictureBox.style.marginLeft = x / ratio + 'px';
+      pictureBox.style.marginTop = y / ratio + 'px';
+      canvas.classList.toggle('drawn', drawn !== 0);
+      drawnCanvas.hidden = drawn === 0;
+      if (!drawn) roomWidth = roomHeight = 1; // its memory given back
+      if (drawnCanvas.width !== roomWidth || drawnCanvas.height !== roomHeight) {
+        drawnCanvas.width = roomWidth;
+        drawnCanvas.height = roomHeight;
       }
+      drawnCanvas.style.width = roomWidth / ratio + 'px';
+      drawnCanvas.style.height = roomHeight / ratio + 'px';
     },
 
-    presentSmaller: function (pixels, width, height) {
+    // The rectangle x, y, w, h of the room's pixels (width x height) changed.
+    presentDrawn: function (pixels, width, height, x, y, w, h) {
       var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-      smallerContext.putImageData(new ImageData(data, width, height), 0, 0);
+      drawnContext.putImageData(new ImageData(data, width, height), 0, 0, x, y, w, h);
     },
 
     beep: function () {
@@ -581,8 +595,8 @@ var TsboxPage = (function () {
       // The program has given the screen back: it is dark until the next run.
       context.fillStyle = '#000';
       context.fillRect(0, 0, canvas.width, canvas.height);
-      smallerContext.fillStyle = '#000';
-      smallerContext.fillRect(0, 0, smallerCanvas.width, smallerCanvas.height);
+      drawnContext.fillStyle = '#000';
+      drawnContext.fillRect(0, 0, drawnCanvas.width, drawnCanvas.height);
       showText('');
       said = rows.slice();
       endedText.textContent = 'The run has ended' +

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/key_meanings.h"
 #include <string>
 #include <vector>
 
@@ -29,22 +30,7 @@ const KeyMeaning kNo = KeyMeaning::leftToSystem();
 const KeyMeaning kFull = KeyMeaning::of(FrontEndCommand::kFullScreen);
 const KeyMeaning kSave = KeyMeaning::of(FrontEndCommand::kSaveScreen);
 
-std::string describe(const KeyMeaning& k) {
-    switch (k.kind) {
-    case KeyMeaning::Kind::kLeftToSystem:
-        return "not taken";
-    case KeyMeaning::Kind::kNothing:
-        return "taken, nothing";
-    case KeyMeaning::Kind::kTypesText:
-        return "text follows";
-    case KeyMeaning::Kind::kCommand:
-        return "command " + std::to_string(static_cast<int>(k.command));
-    case KeyMeaning::Kind::kKeystroke:
-        break;
-    }
-    return k.key.isExtended() ? "scan " + std::to_string(k.key.scan)
-                              : "code " + std::to_string(k.key.code);
-}
+using test_support::describe;
 
 void expectMapped(const std::vector<Case>& cases) {
     for (const Case& c : cases) {

@@ -39,10 +39,11 @@ EM_JS(void, jsPresent, (const std::uint8_t* rgba, int width, int height),
 EM_JS(void, jsShowText, (const char* text, int length),
       { TsboxPage.showText(UTF8ToString(text, length)); });
 EM_JS(void, jsBeep, (), { TsboxPage.beep(); });
-EM_JS(void, jsFitted, (int smaller, int width, int height),
-      { TsboxPage.fitted(smaller, width, height); });
-EM_JS(void, jsPresentSmaller, (const std::uint32_t* rgba, int width, int height),
-      { TsboxPage.presentSmaller(rgba, width, height); });
+EM_JS(void, jsFitted, (int drawn, int x, int y, int roomWidth, int roomHeight),
+      { TsboxPage.fitted(drawn, x, y, roomWidth, roomHeight); });
+EM_JS(void, jsPresentDrawn,
+      (const std::uint32_t* rgba, int width, int height, int x, int y, int w, int h),
+      { TsboxPage.presentDrawn(rgba, width, height, x, y, w, h); });
 EM_JS(int, jsWholePixels, (), { return TsboxPage.wholePixels() ? 1 : 0; });
 EM_JS(void, jsRunEnded, (int status), { TsboxPage.runEnded(status); });
 EM_JS(void, jsRequestNewRun, (), { TsboxPage.requestNewRun(); });
@@ -105,18 +106,27 @@ void WebPresentation::fit() {
     emscripten_get_element_css_size(kRoom, &width, &height);
     const double ratio = emscripten_get_device_pixel_ratio();
     // Counted in device pixels, the display's real ones.
+    const int spaceWidth = static_cast<int>(std::floor(width * ratio));
+    const int spaceHeight = static_cast<int>(std::floor(height * ratio));
     const DeviceRect picture = fitPicture(
-        static_cast<int>(std::floor(width * ratio)), static_cast<int>(std::floor(height * ratio)),
-        jsWholePixels() != 0 ? ScaleRule::kWholePixels : ScaleRule::kFit);
+        spaceWidth, spaceHeight, jsWholePixels() != 0 ? ScaleRule::kWholePixels : ScaleRule::kFit);
     emscripten_set_element_css_size(kCanvas, picture.width / ratio, picture.height / ratio);
-    // Fewer device pixels than screen pixels across: the picture is drawn at its device size,
-    // averaged (a thin line fades rather than vanishing), over the screen's canvas.
-    const bool smaller = picture.width < Page::kWidth && !picture.empty();
-    smaller_ = smaller ? DeviceRect{0, 0, picture.width, picture.height} : DeviceRect{};
-    smallerPixels_.assign(smaller ? static_cast<std::size_t>(picture.width) * picture.height : 0,
-                          kCanvasColours.dark);
-    jsFitted(smaller ? 1 : 0, picture.width, picture.height);
-    if (smaller && console_ != nullptr) presentSmaller(*console_);
+    // A whole-number scale is the screen's canvas scaled by the browser in whole blocks of
+    // device pixels. Any other is drawn here at its device size, sharp (at most one blended
+    // device row and column between screen pixels) from a scale of 1 up and averaged below it,
+    // over the screen's canvas: the browser's own scaling would give screen pixels of uneven
+    // widths, or lose thin lines. That canvas covers the whole room, so that its edges lie on
+    // whole CSS pixels where the picture's may not (a browser snaps a box to them, and would
+    // stretch a picture of an odd number of device pixels at a device scale of 2 by one).
+    const bool whole = picture.width % Page::kWidth == 0 && picture.height % Page::kHeight == 0;
+    const bool drawn = !whole && !picture.empty();
+    drawn_ = drawn ? picture : DeviceRect{};
+    drawnSpace_ = drawn ? DeviceRect{0, 0, spaceWidth, spaceHeight} : DeviceRect{};
+    drawnPixels_.assign(drawn ? static_cast<std::size_t>(spaceWidth) * spaceHeight : 0,
+                        kCanvasColours.dark);
+    drawnPixels_.shrink_to_fit(); // a room of 4K device pixels takes 30 MB: given back
+    jsFitted(drawn ? 1 : 0, picture.x, picture.y, spaceWidth, spaceHeight);
+    if (drawn && console_ != nullptr) presentDrawn(*console_, ScreenRect{});
 }
 
 bool WebPresentation::keyDown(const BrowserKey& event) {
@@ -225,15 +235,18 @@ void WebPresentation::present(const Console& console) {
                   kCanvasColours, changed);
     }
     jsPresent(reinterpret_cast<const std::uint8_t*>(rgba_.data()), Page::kWidth, Page::kHeight);
-    if (!smaller_.empty()) presentSmaller(console);
+    if (!drawn_.empty() && !changed.empty()) presentDrawn(console, changed);
     shown_.record(console, changed);
 }
 
-void WebPresentation::presentSmaller(const Console& console) {
-    const PixelBuffer target{smallerPixels_.data(), smaller_.width, smaller_.height,
-                             smaller_.width};
-    scalePage(console.page(console.visiblePage()), smaller_, target, kCanvasColours);
-    jsPresentSmaller(smallerPixels_.data(), smaller_.width, smaller_.height);
+void WebPresentation::presentDrawn(const Console& console, const ScreenRect& changed) {
+    const PixelBuffer target{drawnPixels_.data(), drawnSpace_.width, drawnSpace_.height,
+                             drawnSpace_.width};
+    const DeviceRect out =
+        scalePage(console.page(console.visiblePage()), drawn_, target, kCanvasColours, changed);
+    if (out.empty()) return;
+    jsPresentDrawn(drawnPixels_.data(), target.width, target.height, out.x, out.y, out.width,
+                   out.height);
 }
 
 void WebPresentation::showText(const Console& console) {

@@ -1,6 +1,6 @@
 #pragma once
 // The page: shows the Console's visible page on the canvas "#screen", amber on black like the
-// window, scaled crisply by the window's rule and fitted again when the page changes size; takes
+// window, fitted by the window's rule and fitted again when the page changes size; takes
 // keystrokes from the canvas's keydown events (read by the shared keyboard rules); sounds the beep
 // through the page. The program's wait for a key yields to the browser until a key comes (nothing
 // runs in the meantime), and a busy program yields at least every few milliseconds, so the page
@@ -51,8 +51,9 @@ class WebPresentation : public Presentation {
 
   private:
     void present(const Console& console);
-    // Draws the picture at its device size, averaged, while it is smaller than the screen.
-    void presentSmaller(const Console& console);
+    // Draws the changed part of the picture at its device size (the whole by default), while
+    // it is not a whole-number scale of the screen.
+    void presentDrawn(const Console& console, const ScreenRect& changed);
     // Gives the page the visible page's text grid (25 lines of 80 characters) when it changed.
     void showText(const Console& console);
 
@@ -68,8 +69,11 @@ class WebPresentation : public Presentation {
     ShownPage shown_;
     PictureNames pictureNames_;
     std::string shownText_;
-    DeviceRect smaller_;                       // the picture's size while smaller, else empty
-    std::vector<std::uint32_t> smallerPixels_; // and its pixels
+    // While the picture is drawn here at its device size: its place in the room, the room, and
+    // the room's pixels (the picture on black). Else empty.
+    DeviceRect drawn_;
+    DeviceRect drawnSpace_;
+    std::vector<std::uint32_t> drawnPixels_;
 };
 
 } // namespace tsbox

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xproto.h>
+#endif
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -148,7 +151,23 @@ void coverDisplay(SDL_Window* window, const SDL_Rect& bounds) {
         XFlush(x->display);
     }
 }
+
+// SDL wakes its waiting thread with a message to the window, sent on a connection of its own. At
+// the end the X server may take the window's destruction, sent on the other connection, before
+// the last such message, and Xlib's default answer to the error (at SDL_Quit) is to end the
+// process with status 1. A wake-up that goes nowhere is harmless: only that error is let pass.
+XErrorHandler defaultXErrorHandler = nullptr;
+
+extern "C" int passLostWakeUps(Display* display, XErrorEvent* error) {
+    if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
+    return defaultXErrorHandler != nullptr ? defaultXErrorHandler(display, error) : 0;
+}
+
+void passLostWakeUpsOnly() {
+    if (defaultXErrorHandler == nullptr) defaultXErrorHandler = XSetErrorHandler(passLostWakeUps);
+}
 #else
+void passLostWakeUpsOnly() {}
 std::optional<std::pair<int, int>> realWindowSize(SDL_Window*) {
     return std::nullopt;
 }
@@ -186,6 +205,9 @@ bool SdlWindow::create(const WindowOptions& options) {
     endOnSignalsRemovingPictures();
     // The threads that SDL and the graphics and sound libraries start keep those signals held.
     EndingSignalsHeld held;
+    // Before SDL: it keeps the handler it finds for errors of its own, and puts it back at the
+    // end, when the last of those errors may still come in.
+    passLostWakeUpsOnly();
     if (!chooseVideoDriver() || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
 
     // A first guess from the usable area alone; the window's frame is known once it is shown.

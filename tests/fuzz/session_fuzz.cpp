@@ -10,13 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 #include "console/console.h"
-#include "console/runner/headless.h"
 #include "console/runner/key_script.h"
 #include "core/program.h"
+#include "tests/support/headless_console.h"
 
 namespace {
 
@@ -90,11 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     script.addKeys(0, batch);
-    std::ostringstream out, err;
-    tsbox::HeadlessPresentation presentation(
-        std::move(script), [](const std::string&, const tsbox::Page&) {}, out, err);
-    tsbox::Console console(presentation);
-    const int status = tsbox::runProgram(console); // a fault escapes and is reported
+    tsbox::test_support::HeadlessConsole h(std::move(script));
+    const int status = tsbox::runProgram(h.console); // a fault escapes and is reported
     if (status != 0 && status != 130) std::abort();
     return 0;
 }

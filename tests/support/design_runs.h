@@ -47,11 +47,12 @@ inline std::vector<Point> differences(const Page& a, const Page& b, int firstX =
     return points;
 }
 
-// The frame with the points a sweep over `columns` sets for `levelAt`, as the graph draws them.
+// The frame with the points a sweep over `columns` sets for `levelAt`, as the graph draws them
+// (a design's level is a single, the maximum output's a double).
 inline Page withCurve(Page frame, const std::vector<int>& columns,
-                      const std::function<float(float)>& levelAt) {
+                      const std::function<double(float)>& levelAt) {
     for (int x : columns) {
-        const float level = levelAt(frequencyAtColumn(static_cast<std::int16_t>(x)));
+        const double level = levelAt(frequencyAtColumn(static_cast<std::int16_t>(x)));
         if (levelIsDrawn(level) && x < Page::kWidth) {
             frame.setPixel(x, rowForLevel(level), true);
         }

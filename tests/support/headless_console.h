@@ -26,8 +26,11 @@ inline KeyScript parsedScript(std::string_view script) {
 
 struct HeadlessConsole {
     explicit HeadlessConsole(std::string_view script = "")
+        : HeadlessConsole(parsedScript(script)) {}
+    // A script made key by key (the fuzz targets').
+    explicit HeadlessConsole(KeyScript script)
         : presentation(
-              parsedScript(script),
+              std::move(script),
               [this](const std::string& name, const Page& page) {
                   snaps.insert_or_assign(name, page);
               },

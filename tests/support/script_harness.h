@@ -12,6 +12,31 @@
 
 namespace tsbox::test_support {
 
+// The keys of entry lines, one script line each: the entry's text, then Enter. An empty entry
+// is Enter alone.
+inline std::string entryKeys(std::initializer_list<std::string_view> entries) {
+    std::string keys;
+    for (std::string_view e : entries) {
+        keys += e;
+        keys += "<Enter>\n";
+    }
+    return keys;
+}
+
+// The same from the entries written one after the other, each ended by '|': "2|.4|30||" is
+// four entries, the last one empty.
+inline std::string entryKeysOf(std::string_view separated) {
+    std::string keys;
+    std::size_t at = 0;
+    for (std::size_t bar = separated.find('|'); bar != std::string_view::npos;
+         at = bar + 1, bar = separated.find('|', at)) {
+        keys += separated.substr(at, bar - at);
+        keys += "<Enter>\n";
+    }
+    keys += separated.substr(at); // typed, and left open
+    return keys;
+}
+
 struct ScriptRun {
     int status = -1;
     std::string out; // "beep" lines
@@ -25,6 +50,11 @@ struct ScriptRun {
     std::string text(const std::string& name, int r, int first, int last) const {
         return row(name, r).substr(static_cast<std::size_t>(first - 1),
                                    static_cast<std::size_t>(last - first + 1));
+    }
+    // As many characters as `expected` has, from row r, column c: what stands where the
+    // expected text should.
+    std::string textAt(const std::string& name, int r, int c, std::string_view expected) const {
+        return row(name, r).substr(static_cast<std::size_t>(c - 1), expected.size());
     }
     int beeps() const { return countBeeps(out); }
 };
@@ -49,6 +79,9 @@ struct RecordedRun {
     std::string row(const std::string& snap, int r) const { return run.row(snap, r); }
     std::string text(const std::string& snap, int r, int first, int last) const {
         return run.text(snap, r, first, last);
+    }
+    std::string textAt(const std::string& snap, int r, int c, std::string_view expected) const {
+        return run.textAt(snap, r, c, expected);
     }
 };
 

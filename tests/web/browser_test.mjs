@@ -239,7 +239,11 @@ function median(values) {
 const results = [];
 const figures = [];
 
+// TSBOX_TEST_ONLY=WORDS runs only the tests whose names hold them (while working on one).
+const only = process.env.TSBOX_TEST_ONLY;
+
 async function test(name, body) {
+  if (only && !name.includes(only)) return;
   try {
     const note = await body();
     results.push({ name, ok: true });
@@ -301,14 +305,111 @@ async function parity(browser, site, scriptFile, query) {
 }
 parity.snapshots = 0;
 
-async function startupLit() {
-  const script = path.join(os.tmpdir(), `tsbox-startup-${process.pid}.keys`);
-  fs.writeFileSync(script, '!snap startup\n');
+// The runner's screen after a key script's lines (none: the screen at start-up), as lit pixels.
+function runnerLit(lines = '') {
+  const script = path.join(os.tmpdir(), `tsbox-snap-${process.pid}.keys`);
+  fs.writeFileSync(script, `${lines}!snap shot\n`);
   const native = runNative(script);
   fs.rmSync(script);
-  const lit = snapshotLit(path.join(native.out, 'startup.png'));
+  const lit = snapshotLit(path.join(native.out, 'shot.png'));
   fs.rmSync(native.out, { recursive: true, force: true });
   return lit;
+}
+
+async function startupLit() {
+  return runnerLit();
+}
+
+// The fit rule: the largest picture of the shape 720 : 522 in a room of w x h device pixels,
+// centred (the smaller half of an odd margin left and above).
+function fitRule(w, h) {
+  const [pw, ph] = w * 29 <= h * 40 ? [w, Math.floor((2 * w * 29 + 40) / 80)] : [Math.floor((2 * h * 40 + 29) / 58), h];
+  return { x: Math.floor((w - pw) / 2), y: Math.floor((h - ph) / 2), width: pw, height: ph };
+}
+
+// One axis of a picture d device pixels long over s screen pixels: device pixel i covers the
+// screen from i * s / d to (i + 1) * s / d; each screen pixel it covers, with how much of it (in
+// units of 1 / d screen pixel, adding up to s).
+function coverage(s, d) {
+  const spans = [];
+  for (let i = 0; i < d; ++i) {
+    const from = i * s;
+    const to = (i + 1) * s;
+    const parts = [];
+    for (let j = Math.floor(from / d); j * d < to; ++j) parts.push([j, Math.min(to, (j + 1) * d) - Math.max(from, j * d)]);
+    spans.push(parts);
+  }
+  return spans;
+}
+
+// The shown picture (a screenshot's device pixels) against the screen's lit pixels: in the fit
+// rule's box, every device pixel amber, black or a blend between them, lit as much as the part of
+// the screen it covers is lit (so a screen pixel is a whole block of device pixels with at most
+// one blended row and column to its neighbours, all of one width: no uneven pixels); where both
+// scales are at least 2, the device pixel at the centre of each screen pixel's block exactly that
+// pixel's colour; the device pixels around the box black. Returns what is wrong, or null.
+function checkShown(shot, box, lit) {
+  const at = (x, y) => {
+    const i = (y * shot.width + x) * shot.channels;
+    return [shot.data[i], shot.data[i + 1], shot.data[i + 2]];
+  };
+  const faults = [];
+  const fault = (text) => { if (faults.length < 3) faults.push(text); };
+  const across = coverage(kWidth, box.width);
+  const down = coverage(kHeight, box.height);
+  const whole = kWidth * kHeight;
+  let wrong = 0;
+  for (let j = 0; j < box.height; ++j) {
+    for (let i = 0; i < box.width; ++i) {
+      let sum = 0;
+      for (const [y, wy] of down[j]) for (const [x, wx] of across[i]) sum += wy * wx * lit[y * kWidth + x];
+      const level = 255 * sum / whole;
+      const [r, g, b] = at(box.x + i, box.y + j);
+      if (Math.abs(r - level) > 1.5 || Math.abs(g - 176 * r / 255) > 1.5 || b > 1) {
+        wrong += 1;
+        fault(`device pixel ${i}, ${j} of the picture is ${[r, g, b]}, lit ${(level / 255).toFixed(3)}`);
+      }
+    }
+  }
+  if (box.width >= 2 * kWidth && box.height >= 2 * kHeight) {
+    for (let y = 0; y < kHeight; ++y) {
+      for (let x = 0; x < kWidth; ++x) {
+        const [r, g, b] = at(box.x + Math.floor((x + 0.5) * box.width / kWidth), box.y + Math.floor((y + 0.5) * box.height / kHeight));
+        const want = lit[y * kWidth + x] ? [255, 176, 0] : [0, 0, 0];
+        if (r !== want[0] || g !== want[1] || b !== want[2]) {
+          wrong += 1;
+          fault(`the centre of screen pixel ${x}, ${y} is ${[r, g, b]}, not ${want}`);
+        }
+      }
+    }
+  }
+  for (let i = -1; i <= box.width; ++i) {
+    for (const j of [-1, box.height]) {
+      if (at(box.x + i, box.y + j).some((c) => c !== 0)) { wrong += 1; fault(`device pixel ${i}, ${j} beside the picture is lit`); }
+    }
+  }
+  for (let j = 0; j < box.height; ++j) {
+    for (const i of [-1, box.width]) {
+      if (at(box.x + i, box.y + j).some((c) => c !== 0)) { wrong += 1; fault(`device pixel ${i}, ${j} beside the picture is lit`); }
+    }
+  }
+  return wrong ? `${wrong} device pixels wrong: ${faults.join('; ')}` : null;
+}
+
+// The picture as shown, in device pixels, checked against the screen's lit pixels.
+async function expectShown(page, lit, what) {
+  const room = await page.evaluate(() => {
+    const r = document.getElementById('room').getBoundingClientRect();
+    return { ratio: devicePixelRatio, left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const left = Math.round(room.left * room.ratio);
+  const top = Math.round(room.top * room.ratio);
+  const fit = fitRule(Math.floor(room.width * room.ratio), Math.floor(room.height * room.ratio));
+  const box = { ...fit, x: left + fit.x, y: top + fit.y };
+  const shot = decodePng(await page.screenshot({ scale: 'device', type: 'png' }));
+  const wrong = checkShown(shot, box, lit);
+  if (wrong) throw new Error(`${what}, a picture of ${box.width} x ${box.height} at ${box.x}, ${box.y}: ${wrong}`);
+  return `${box.width} x ${box.height}`;
 }
 
 async function main() {
@@ -337,13 +438,14 @@ async function main() {
             focused: document.activeElement === canvas,
             outline: style.outlineStyle,
             rendering: style.imageRendering,
-            count: document.querySelectorAll('canvas:not([hidden])').length,
+            shown: [...document.querySelectorAll('canvas:not([hidden])')].map((c) => c.id).join(' '),
           };
         });
         if (!r.focused) throw new Error('the canvas does not have the focus');
         if (r.outline !== 'none') throw new Error(`outline ${r.outline}`);
         if (r.rendering !== 'pixelated') throw new Error(`image-rendering ${r.rendering}`);
-        if (r.count !== 1) throw new Error(`${r.count} canvases`);
+        // 1600 x 1000 is no whole-number scale: the picture drawn over the screen's canvas.
+        if (r.shown !== 'screen screen-drawn') throw new Error(`the canvases shown: ${r.shown}`);
       } finally {
         await context.close();
       }
@@ -791,11 +893,11 @@ async function main() {
             const box = canvas.getBoundingClientRect();
             const room = document.getElementById('room').getBoundingClientRect();
             document.getElementById('show-text').click();
-            const smaller = document.getElementById('screen-smaller');
+            const drawn = document.getElementById('screen-drawn');
             return {
               box: [box.left, box.top, box.width, box.height], room: [room.width, room.height],
               rendering: getComputedStyle(canvas).imageRendering,
-              smaller: smaller.hidden ? null : [smaller.width, smaller.height],
+              drawn: drawn.hidden ? null : [drawn.width, drawn.height],
               font: parseFloat(getComputedStyle(document.getElementById('screen-text')).fontSize),
               ratio: devicePixelRatio,
             };
@@ -815,10 +917,12 @@ async function main() {
           if (w > roomW || h > roomH || (roomW - w > 1 && roomH - h > 1)) {
             throw new Error(`${what}: a picture of ${w} x ${h} in a room of ${roomW} x ${roomH} is not the largest`);
           }
-          // Below one device pixel a screen pixel, the averaged picture at its device size;
-          // else the screen's canvas, sharp.
-          if (w < 720 ? String(r.smaller) !== `${w},${h}` : r.smaller !== null || r.rendering !== 'pixelated') {
-            throw new Error(`${what}: at ${w} x ${h} the smaller picture is ${r.smaller}, the screen's ${r.rendering}`);
+          // At a whole-number scale the screen's canvas in whole blocks of device pixels; at any
+          // other, the picture drawn at its device size (sharp, or averaged below 1) on a canvas
+          // of the room's size.
+          const whole = w % 720 === 0 && h % 348 === 0;
+          if (!whole ? String(r.drawn) !== `${roomW},${roomH}` : r.drawn !== null || r.rendering !== 'pixelated') {
+            throw new Error(`${what}: at ${w} x ${h} the drawn picture is ${r.drawn}, the screen's ${r.rendering}`);
           }
           fonts[what] = r.font * r.ratio;
           notes.push(`${what}: ${w} x ${h}`);
@@ -833,13 +937,52 @@ async function main() {
       return notes.join('; ');
     });
 
+    await test('the picture as shown: sharp at every scale that is not whole, whole blocks at 2 x 3, averaged below 1, redrawn on a change and a resize', async () => {
+      const keys = '<F5>\n2<Enter>\n30<Enter>\n';
+      const afterKeys = runnerLit(keys);
+      const cases = [
+        // CSS viewport, device scale, whether keys are typed and the page resized
+        [{ width: 1280, height: 720 }, 1, true], [{ width: 1920, height: 1080 }, 2, true],
+        [{ width: 2560, height: 1440 }, 1, false], [{ width: 1000, height: 640 }, 1.5, false],
+        [{ width: 1600, height: 1108 }, 1, false], [{ width: 500, height: 300 }, 1, false],
+      ];
+      const notes = [];
+      for (const [viewport, ratio, more] of cases) {
+        const { context, page, errors } = await openPage(browser, site, { viewport, deviceScaleFactor: ratio });
+        try {
+          const what = `${viewport.width} x ${viewport.height} at ${ratio}`;
+          await page.focus('#screen');
+          notes.push(`${what}: ${await expectShown(page, startup, what)}`);
+          if (more) {
+            await page.evaluate(dispatchKeys, parseKeyScript(keys).flatMap((item) => item.events || []));
+            await idle(page);
+            await expectShown(page, afterKeys, `${what}, after a port length`);
+            const drawnSize = () => { const c = document.getElementById('screen-drawn'); return `${c.width} x ${c.height}`; };
+            const before = await page.evaluate(drawnSize);
+            await page.setViewportSize({ width: viewport.width - 37, height: viewport.height - 23 });
+            await page.waitForFunction((was) => { const c = document.getElementById('screen-drawn'); return `${c.width} x ${c.height}` !== was; }, before);
+            await expectShown(page, afterKeys, `${what}, resized to ${viewport.width - 37} x ${viewport.height - 23}`);
+          }
+          if (errors.length) throw new Error(`the page reported: ${errors.join('; ')}`);
+        } finally {
+          await context.close();
+        }
+      }
+      return notes.join('; ');
+    });
+
     await test('below one device pixel a screen pixel the picture is averaged: no octave line vanishes', async () => {
       const { context, page } = await openPage(browser, site, { viewport: { width: 300, height: 220 } });
       try {
         const lines = await page.evaluate(() => {
-          const c = document.getElementById('screen-smaller');
-          const { width: w, height: h } = c;
-          const data = c.getContext('2d').getImageData(0, 0, w, h).data;
+          // The picture's place on the room's canvas.
+          const c = document.getElementById('screen-drawn');
+          const screen = document.getElementById('screen').getBoundingClientRect();
+          const room = document.getElementById('room').getBoundingClientRect();
+          const [left, top] = [screen.left - room.left, screen.top - room.top].map(Math.round);
+          const w = Math.round(screen.width);
+          const h = Math.round(screen.height);
+          const data = c.getContext('2d').getImageData(left, top, w, h).data;
           const bottom = Math.floor(240 * h / 348); // the graph's rows
           const column = (d) => {
             let sum = 0;
@@ -1095,6 +1238,7 @@ async function main() {
         ['the wasm missing', { route: (p) => p.route('**/tsbox.wasm', (r) => r.fulfill({ status: 404, body: '' })) }, /could not be loaded/, '#screen-error'],
         ['the wasm damaged', { route: (p) => p.route('**/tsbox.wasm', (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('not a program') })) }, /could not be loaded/, '#screen-error'],
         ['the site opened from the disk', { url: pathToFileURL(path.join(siteDir, 'index.html')).href }, /tsbox\.html.*http\.server/s, '#screen-error'],
+        ['the script missing', { route: (p) => p.route('**/tsbox.js', (r) => r.fulfill({ status: 404, body: '' })) }, /tsbox\.js.*could not be loaded/s, '#no-script-file'],
         ['scripts off', { javaScriptEnabled: false }, /needs JavaScript/, '.noscript'],
       ];
       for (const [what, options, expected, where] of cases) {
@@ -1105,12 +1249,16 @@ async function main() {
           const text = await page.textContent(where);
           if (!expected.test(text)) throw new Error(`${what}: ${JSON.stringify(text)}`);
           if (where === '#screen-error' && await page.getAttribute(where, 'role') !== 'alert') throw new Error(`${what}: not an alert`);
-          if (what !== 'scripts off') {
+          if (what === 'the script missing') {
+            // nothing runs: only the notice
+          } else if (what !== 'scripts off') {
             await withTimeout(page.evaluate(() => window.tsbox.idle()), 5000, `${what}: idle()`);
             if (await page.evaluate(() => window.tsbox.exitStatus) !== 70) throw new Error(`${what}: no status`);
           } else {
             const stage = await page.evaluate(() => document.getElementById('stage').getClientRects().length);
             if (stage) throw new Error('scripts off: the black stage is shown');
+            await page.waitForTimeout(4500);
+            if (await page.isVisible('#no-script-file')) throw new Error('scripts off: the missing script is blamed');
           }
         } finally {
           await context.close();

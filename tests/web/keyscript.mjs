@@ -74,8 +74,10 @@ function functionKeyEvent(name) {
 }
 
 // Items: { kind: 'snap', name }, { kind: 'page', page, name }, { kind: 'keys', events, text }, each
-// with its line number. Throws for what the page cannot be sent (F11 and F12 alone are the page's
-// own commands; control codes other than the named keys have no key on a keyboard).
+// with its line number. Throws for what the page cannot be sent (F11 and F12 are the page's
+// own commands, with Shift, Ctrl or Alt too; control codes other than the named keys have no key
+// on a keyboard). The named keys are checked against the runner's own table
+// (tests/keyscript_copy_test.cpp).
 export function parseKeyScript(text) {
   const lines = text.split('\n');
   const keypad = lines.some((l) => /^\s*#\s*web:\s*keypad\b/.test(l));
@@ -102,7 +104,7 @@ export function parseKeyScript(text) {
         if (close < 0) fail("unclosed '<'");
         const name = line.slice(i + 1, close);
         i = close;
-        if (name === 'F11' || name === 'F12') fail(`<${name}> is the page's own command`);
+        if (/^((Shift|Ctrl|Alt)\+)?F1[12]$/.test(name)) fail(`<${name}> is the page's own command`);
         const code = /^Code (\d+)$/.exec(name);
         event = namedKeys[name] || functionKeyEvent(name) || (code && codeEvent(Number(code[1])));
         if (!event) fail(`<${name}> has no key the page could be sent`);
