@@ -284,16 +284,17 @@ if [ "$w" -le $((2 * 720)) ] && [ "$h" -le $((3 * 348)) ] && [ "$w" -ge 720 ]; t
     fail "the first window is ${w}x$h, not within 720 x 348 ... 1440 x 1044"
 fi
 
-# At rest: no processor time over three seconds of waiting at "Ready".
+# At rest: no processor time over five seconds of waiting at "Ready" (the program's process is
+# the one wine was started as; all its threads count).
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-app=$(pgrep -f 'tsbox\.exe' | head -1)
-before=$(ticks "$app")
-sleep 3
-after=$(ticks "$app")
+sleep 1
+before=$(ticks "$app_pid")
+sleep 5
+after=$(ticks "$app_pid")
 if [ $((after - before)) -le 1 ]; then pass; else
-    fail "at rest the program took $((after - before)) clock ticks in 3 s"
+    fail "at rest the program took $((after - before)) clock ticks in 5 s"
 fi
-echo "window under wine: $((after - before)) clock ticks of CPU in 3 s at rest"
+echo "window under wine: $((after - before)) clock ticks of CPU in 5 s at rest"
 
 xdotool key F11
 settle
