@@ -1046,6 +1046,10 @@ async function main() {
         const stage = await page.evaluate(() => { const r = document.getElementById('stage').getBoundingClientRect(); return [r.left, r.top, r.height]; });
         await page.mouse.click(stage[0] + 10, stage[1] + stage[2] / 2);
         if (await where() !== 'screen') throw new Error(`a click beside the picture left the focus on ${await where()}`);
+        // Ctrl+M with Caps Lock on: the key says "M", without Shift.
+        await page.evaluate(dispatchKeys, [{ key: 'M', code: 'KeyM', ctrlKey: true }]);
+        if (await where() !== 'show-keys') throw new Error(`Ctrl+M with Caps Lock left the focus on ${await where()}`);
+        await page.mouse.click(stage[0] + 10, stage[1] + stage[2] / 2);
         const canvasBox = await page.evaluate(() => { const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
         const shadowInset = 3;
         if (canvasBox[0] < stage[0] + shadowInset || canvasBox[1] < stage[1] + shadowInset) throw new Error('the focus frame touches the picture');
