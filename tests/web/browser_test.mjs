@@ -487,9 +487,11 @@ async function main() {
         if (r.width !== 1492 || r.height !== 1082) {
           throw new Error(`full screen in ${r.room}: the screen is ${r.width} x ${r.height}`);
         }
+        await expectShown(page, startup, 'full screen');
         await page.keyboard.press('F11');
         await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
         await expectCanvasEquals(page, startup, 'after full screen and back');
+        await expectShown(page, startup, 'after full screen and back');
         const { beeps } = await state(page);
         if (beeps !== 0) throw new Error(`${beeps} beeps`);
       } finally {
