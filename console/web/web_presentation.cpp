@@ -234,8 +234,9 @@ void WebPresentation::present(const Console& console) {
                   PixelBuffer{rgba_.data(), Page::kWidth, Page::kHeight, Page::kWidth},
                   kCanvasColours, changed);
     }
-    jsPresent(reinterpret_cast<const std::uint8_t*>(rgba_.data()), Page::kWidth, Page::kHeight);
+    // The picture drawn here first: the screen's canvas marks the first frame shown.
     if (!drawn_.empty() && !changed.empty()) presentDrawn(console, changed);
+    jsPresent(reinterpret_cast<const std::uint8_t*>(rgba_.data()), Page::kWidth, Page::kHeight);
     shown_.record(console, changed);
 }
 
