@@ -487,9 +487,11 @@ async function main() {
         if (r.width !== 1492 || r.height !== 1082) {
           throw new Error(`full screen in ${r.room}: the screen is ${r.width} x ${r.height}`);
         }
+        await expectShown(page, startup, 'full screen');
         await page.keyboard.press('F11');
         await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
         await expectCanvasEquals(page, startup, 'after full screen and back');
+        await expectShown(page, startup, 'after full screen and back');
         const { beeps } = await state(page);
         if (beeps !== 0) throw new Error(`${beeps} beeps`);
       } finally {
@@ -1046,6 +1048,10 @@ async function main() {
         const stage = await page.evaluate(() => { const r = document.getElementById('stage').getBoundingClientRect(); return [r.left, r.top, r.height]; });
         await page.mouse.click(stage[0] + 10, stage[1] + stage[2] / 2);
         if (await where() !== 'screen') throw new Error(`a click beside the picture left the focus on ${await where()}`);
+        // Ctrl+M with Caps Lock on: the key says "M", without Shift.
+        await page.evaluate(dispatchKeys, [{ key: 'M', code: 'KeyM', ctrlKey: true }]);
+        if (await where() !== 'show-keys') throw new Error(`Ctrl+M with Caps Lock left the focus on ${await where()}`);
+        await page.mouse.click(stage[0] + 10, stage[1] + stage[2] / 2);
         const canvasBox = await page.evaluate(() => { const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
         const shadowInset = 3;
         if (canvasBox[0] < stage[0] + shadowInset || canvasBox[1] < stage[1] + shadowInset) throw new Error('the focus frame touches the picture');
