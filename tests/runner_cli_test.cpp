@@ -443,19 +443,25 @@ TEST_F(RunnerCli, RunningOutOfMemoryIsAnInternalFault) {
 }
 
 TEST_F(RunnerCli, AFailedWriteLeavesTheOldPairAndStopsTheRun) {
-    // A limit on file size (with SIGXFSZ ignored) fails writes as a full disk does, and needs no
-    // privilege: a text file (2,025 bytes) fits in 2,048 bytes, the PNG of a design does not.
+    // A limit on file size fails writes as a full disk does, and needs no privilege: a text file
+    // (2,025 bytes) fits in 2,048 bytes, the PNG of a design does not. The runner ignores
+    // SIGXFSZ itself, so the caller need not: it is not ended by the signal, with its temporary
+    // files left behind.
     const Shell full{"trap '' XFSZ;", "prlimit --fsize=2048", "", ""};
     const fs::path out = dir_ / "o";
     const auto keys = write("s.keys", "<F1>\n2<Enter>\n.4<Enter>\n30<Enter>\n<Enter>\n<Enter>\n"
                                       "<Enter>\n!snap a\n<F1>\n!snap b\n");
     ASSERT_EQ(run(keys.string() + " " + (dir_ / "unlimited").string()).status, 0);
     ASSERT_GT(fs::file_size(dir_ / "unlimited" / "a.png"), 2048u);
-    Result r = run(keys.string() + " " + out.string(), full);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err,
-              "tsbox-script: cannot write " + (out / "a.png").string() + ": File too large\n");
-    EXPECT_TRUE(entries(out).empty()); // no half pair, no temporary file, no b
+    Result r;
+    for (const Shell& limited : {full, Shell{"", "prlimit --fsize=2048", "", ""}}) {
+        SCOPED_TRACE(limited.before);
+        r = run(keys.string() + " " + out.string(), limited);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err,
+                  "tsbox-script: cannot write " + (out / "a.png").string() + ": File too large\n");
+        EXPECT_TRUE(entries(out).empty()); // no half pair, no temporary file, no b
+    }
 
     // Over a good pair: the old pair stays, whole.
     const auto old = write("old.keys", "<F1>\n2<Enter>\n!snap a\n");

@@ -6,13 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
-#include <pthread.h>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -132,144 +129,47 @@ fs::path picturesFolder(const EnvironmentLookup& env) {
     return *folder;
 }
 
-namespace {
-
-// The picture being written, for the signal handler to remove: the folder (a file descriptor)
-// and the temporary name. Only changed while the signals wait.
-constexpr std::size_t kTempNameSize = 24; // ".tsbox-XXXXXXXX.tmp"
-struct Temporary {
-    volatile std::sig_atomic_t dir = -1;
-    char name[kTempNameSize] = {};
-    volatile std::sig_atomic_t live = 0;
-};
-Temporary temporary;
-
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-extern "C" void removePictureAndEnd(int signal) {
-    if (temporary.live) ::unlinkat(temporary.dir, temporary.name, 0);
-    struct sigaction plain {};
-    plain.sa_handler = SIG_DFL;
-    sigemptyset(&plain.sa_mask);
-    ::sigaction(signal, &plain, nullptr);
-    ::raise(signal); // delivered, with its usual ending, as the handler returns
-}
-
-using SignalHold = EndingSignalsHeld;
-
-void makeTemporaryName(char (&name)[kTempNameSize]) {
-    static std::mt19937_64 random = [] {
-        std::seed_seq seed{static_cast<unsigned>(::getpid()),
-                           static_cast<unsigned>(std::time(nullptr)),
-                           static_cast<unsigned>(std::random_device{}())};
-        return std::mt19937_64(seed);
-    }();
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    char letters[9];
-    for (int i = 0; i < 8; ++i) letters[i] = kLetters[random() % (sizeof kLetters - 1)];
-    letters[8] = '\0';
-    std::snprintf(name, kTempNameSize, ".tsbox-%s.tmp", letters);
-}
-
-// Puts the file from under its temporary name under name, only if nothing is there: 0, or the
-// errno (EEXIST when the name is taken).
-int putInPlace(int dir, const char* from, const char* name) {
-    if (::renameat2(dir, from, dir, name, RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-    // The file system cannot rename without replacing: a second name, then the first goes.
-    if (::linkat(dir, from, dir, name, 0) != 0) return errno;
-    ::unlinkat(dir, from, 0);
-    return 0;
-}
-
-} // namespace
-
-EndingSignalsHeld::EndingSignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : kEndingSignals) sigaddset(&set, s);
-    pthread_sigmask(SIG_BLOCK, &set, &saved_);
-}
-
-EndingSignalsHeld::~EndingSignalsHeld() {
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-}
-
 NewPicture::NewPicture(const fs::path& folder) {
     dir_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_ < 0) {
         error_ = errno;
         return;
     }
-    SignalHold hold;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        makeTemporaryName(temporary.name);
-        fd_ = ::openat(dir_, temporary.name,
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            temporary.dir = dir_;
-            temporary.live = 1;
-            return;
-        }
-        if (errno != EEXIST) break;
-    }
-    error_ = errno;
+    file_.emplace(dir_, 0);
 }
 
 NewPicture::~NewPicture() {
-    if (fd_ >= 0) ::close(fd_);
-    if (temporary.live && temporary.dir == dir_) {
-        SignalHold hold;
-        ::unlinkat(dir_, temporary.name, 0);
-        temporary.live = 0;
-    }
+    file_.reset();
     if (dir_ >= 0) ::close(dir_);
 }
 
+int NewPicture::error() const {
+    return file_ ? file_->error() : error_;
+}
+
 void NewPicture::write(const void* data, std::size_t size) {
-    const char* at = static_cast<const char*>(data);
-    while (error_ == 0 && size > 0) {
-        const ssize_t n = ::write(fd_, at, size);
-        if (n > 0) {
-            at += n;
-            size -= static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            error_ = ENOSPC;
-        } else if (errno != EINTR) {
-            error_ = errno; // EFBIG beyond the file size limit, as SIGXFSZ is ignored
-        }
-    }
+    if (file_) file_->write(data, size);
 }
 
 std::variant<std::string, int> NewPicture::finish(const std::function<std::string(int)>& name,
                                                   int most) {
-    if (error_ == 0 && fd_ >= 0 && ::close(fd_) != 0) error_ = errno;
-    fd_ = -1;
-    if (error_ != 0) return error_;
-    SignalHold hold;
+    if (!file_) return error_;
+    file_->close();
+    if (file_->error() != 0) return file_->error();
+    EndingSignalsHeld hold;
     for (int n = 1; n <= most; ++n) {
         const std::string candidate = name(n);
-        const int error = putInPlace(dir_, temporary.name, candidate.c_str());
+        const int error = renameWithoutReplacing(dir_, file_->name(), candidate.c_str());
         if (error == EEXIST) continue;
         if (error != 0) return error;
-        temporary.live = 0;
+        file_->renamed();
         return candidate;
     }
     return EEXIST;
 }
 
 void endOnSignalsRemovingPictures() {
-    // A picture beyond the file size limit fails with EFBIG, instead of ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-    for (int s : kEndingSignals) {
-        struct sigaction old {};
-        if (::sigaction(s, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
-        struct sigaction handler {};
-        handler.sa_handler = removePictureAndEnd;
-        sigemptyset(&handler.sa_mask);
-        for (int other : kEndingSignals) sigaddset(&handler.sa_mask, other);
-        ::sigaction(s, &handler, nullptr);
-    }
+    removeTemporariesOnEndingSignals();
 }
 
 std::variant<PictureSaved, PictureNotSaved>

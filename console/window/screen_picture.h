@@ -2,16 +2,17 @@
 // F12 in the window: the visible screen saved as a 720 x 348 PNG in the window's colours, in the
 // user's pictures folder, under a name made from the moment (tsbox-YYYYMMDD-HHMMSS.png, then
 // ...-2.png and on within the same second). A file already there is never written over.
-#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "console/frontend/colours.h"
 #include "console/frontend/picture_name.h"
 #include "console/frontend/snapshot.h"
+#include "console/frontend/temporary_file.h"
 
 namespace tsbox {
 
@@ -55,7 +56,7 @@ class NewPicture {
     NewPicture& operator=(const NewPicture&) = delete;
 
     // 0, or the errno of the failure to make or write the file.
-    int error() const { return error_; }
+    int error() const;
     void write(const void* data, std::size_t size);
     // Gives the file the first of name(1) ... name(most) that is free: the name, or an errno
     // (EEXIST when all are taken).
@@ -63,22 +64,8 @@ class NewPicture {
 
   private:
     int dir_ = -1;
-    int fd_ = -1;
-    int error_ = 0;
-};
-
-// Holds SIGTERM, SIGINT and SIGHUP back for its lifetime, on this thread and on every thread
-// started meanwhile (which keeps them held): what starts threads runs under one, so that the
-// signals come to the window's own thread only.
-class EndingSignalsHeld {
-  public:
-    EndingSignalsHeld();
-    ~EndingSignalsHeld();
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-  private:
-    sigset_t saved_;
+    int error_ = 0;                     // of opening the folder
+    std::optional<TemporaryFile> file_; // once the folder is open
 };
 
 // From now on SIGTERM, SIGINT and SIGHUP (unless ignored) remove a picture's temporary file and
