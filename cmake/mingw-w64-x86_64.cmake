@@ -22,7 +22,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # the program itself runs on one thread). Unicode system calls throughout; nothing of the C++ or GCC runtime as a DLL.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-# Release programs are stripped.
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 # The tests (built and run under wine) start their programs through it.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine CACHE FILEPATH "")
