@@ -26,14 +26,8 @@ STEP_TIMEOUT=10
 pid="" win=""
 cleanup() { [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true; }
 
-fail() {
-    echo "FAIL: $*"
-    if [ -s "$work/tsbox.err" ]; then
-        echo "tsbox wrote to stderr:"
-        sed 's/^/    /' "$work/tsbox.err"
-    fi
-    exit 1
-}
+# shellcheck source=support/window_under_x.sh
+source "$(dirname "${BASH_SOURCE[0]}")/support/window_under_x.sh"
 
 # launch HOME [PREFIX...]: starts tsbox (after PREFIX, a command such as prlimit) with that home
 # folder and waits for its window, focused.
@@ -45,8 +39,7 @@ launch() {
     HOME=$home XDG_CONFIG_HOME= SDL_AUDIODRIVER=dummy env --default-signal=INT,TERM,HUP "$@" \
         "$tsbox" >"$work/tsbox.out" 2>"$work/tsbox.err" &
     pid=$!
-    win=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name '^tsbox$' | head -n 1) ||
-        fail "no window named tsbox appeared within ${STEP_TIMEOUT}s"
+    await_window
     timeout "$STEP_TIMEOUT" xdotool windowfocus --sync "$win" || fail "could not focus the window"
 }
 
@@ -79,15 +72,9 @@ title_becomes() {
 
 # ends_with STATUS WHAT: tsbox must have ended (or end within a second) with STATUS.
 ends_with() {
-    local want=$1 what=$2 waited=0 status=0
-    while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 20 ]; do
-        sleep 0.05
-        waited=$((waited + 1))
-    done
-    kill -0 "$pid" 2>/dev/null && fail "tsbox still runs a second after $what"
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq "$want" ] || fail "tsbox ended with status $status after $what, expected $want"
+    local want=$1 what=$2
+    await_end 1 "$what"
+    [ "$end_status" -eq "$want" ] || fail "tsbox ended with status $end_status after $what, expected $want"
 }
 
 # What a folder holds that F12 may have left: pictures and temporary files.

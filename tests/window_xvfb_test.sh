@@ -243,14 +243,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*"
-    if [ -s "$work/tsbox.err" ]; then
-        echo "tsbox wrote to stderr:"
-        sed 's/^/    /' "$work/tsbox.err"
-    fi
-    exit 1
-}
+# shellcheck source=support/window_under_x.sh
+source "$(dirname "${BASH_SOURCE[0]}")/support/window_under_x.sh"
 
 # launch AUDIODRIVER [OPTION...]: starts tsbox with that sound driver and waits for its window,
 # focused; leaves the process in pid and the window in win.
@@ -259,9 +253,7 @@ launch() {
     shift
     LD_PRELOAD=$preload SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE=$sound "$tsbox" "$@" >"$work/tsbox.out" 2>"$work/tsbox.err" &
     pid=$!
-    win=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name '^tsbox$' | head -n 1) ||
-        fail "no window named tsbox appeared within ${STEP_TIMEOUT}s"
-    [ -n "$win" ] || fail "no window named tsbox appeared"
+    await_window
     focus
 }
 
@@ -276,16 +268,9 @@ focus() {
 
 # ended SECONDS WHAT: tsbox must end within SECONDS of WHAT, with status 0, window gone.
 ended() {
-    local limit=$1 what=$2 waited=0
-    while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt $((limit * 20)) ]; do
-        sleep 0.05
-        waited=$((waited + 1))
-    done
-    kill -0 "$pid" 2>/dev/null && fail "tsbox still runs ${limit}s after $what"
-    local status=0
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || fail "tsbox exited with status $status after $what, expected 0"
+    local limit=$1 what=$2
+    await_end "$limit" "$what"
+    [ "$end_status" -eq 0 ] || fail "tsbox exited with status $end_status after $what, expected 0"
     if xdotool search --name '^tsbox' >/dev/null 2>&1; then fail "the window is still there after $what"; fi
     if [ -s "$work/tsbox.err" ]; then
         echo "note: tsbox wrote to stderr after $what:"
@@ -381,7 +366,7 @@ within() {
 # --- On a bare display: the program's screens, resizing, the beep, closing.
 inside_bare() {
     tsbox=$1 work=$2
-    local close_window=$3
+    local window_message=$3
     ref="$work/ref" shots="$work/shots" sound="$work/sound.raw"
     mkdir -p "$shots"
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_VIDEO_X11_VISUALID
@@ -511,7 +496,7 @@ inside_bare() {
 
     # Closing the window (the window manager's request) while an entry line waits ends the run
     # at once, with status 0.
-    "$close_window" "$win" || fail "could not ask the window to close"
+    "$window_message" close "$win" || fail "could not ask the window to close"
     ended 3 "its window was closed in an entry line"
 
     # --- Where the desktop gives no window surface (as on Wayland; here SDL is made to say so):
@@ -536,7 +521,7 @@ inside_bare() {
 # --- Among other windows: a window manager, a panel, another window.
 inside_desktop() {
     tsbox=$1 work=$2
-    local panel=$3 maximise=$4
+    local panel=$3 window_message=$4
     ref="$work/ref" shots="$work/shots-desktop" sound="$work/sound-desktop.raw"
     mkdir -p "$shots"
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_VIDEO_X11_VISUALID
@@ -627,7 +612,7 @@ RC
     minimum_hint 720 522
 
     # Maximised, to full screen and back: maximised again.
-    "$maximise" "$win" || fail "could not ask the window manager to maximise the window"
+    "$window_message" maximise "$win" || fail "could not ask the window manager to maximise the window"
     within "$STEP_TIMEOUT" "the window manager did not maximise the window" maximised
     within "$STEP_TIMEOUT" "the maximised window did not grow" sh -c "[ \"\$(xwininfo -id $win | grep -E 'Width:')\" != '  Width: $w' ]"
     screen d_typed12 fit
@@ -696,49 +681,42 @@ maximised() {
     [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
 }
 
-# Asks the window manager to maximise a window both ways (_NET_WM_STATE), as its title bar's
-# button does; xdotool has no such command.
-readonly MAXIMISE_C='
+# window_message close WINDOW: sends the window the window manager's close request
+# (WM_DELETE_WINDOW), as there is no window manager under Xvfb. window_message maximise WINDOW:
+# asks the window manager to maximise the window both ways (_NET_WM_STATE), as its title bar's
+# button does. xdotool has neither command.
+readonly WINDOW_MESSAGE_C='
 #include <X11/Xlib.h>
 #include <stdlib.h>
+#include <string.h>
 int main(int argc, char** argv) {
     Display* d = XOpenDisplay(NULL);
-    if (d == NULL || argc != 2) return 1;
+    if (d == NULL || argc != 3) return 1;
     XEvent e = {0};
     e.xclient.type = ClientMessage;
-    e.xclient.window = (Window)strtoul(argv[1], NULL, 0);
-    e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    e.xclient.window = (Window)strtoul(argv[2], NULL, 0);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = 1; /* add */
-    e.xclient.data.l[1] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-    e.xclient.data.l[2] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-    e.xclient.data.l[3] = 2; /* as the user asked */
-    if (!XSendEvent(d, DefaultRootWindow(d), False,
-                    SubstructureRedirectMask | SubstructureNotifyMask, &e)) return 1;
+    Window to = e.xclient.window;
+    long mask = NoEventMask;
+    if (strcmp(argv[1], "close") == 0) {
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+        e.xclient.data.l[1] = CurrentTime;
+    } else if (strcmp(argv[1], "maximise") == 0) {
+        e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+        e.xclient.data.l[0] = 1; /* add */
+        e.xclient.data.l[1] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+        e.xclient.data.l[2] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+        e.xclient.data.l[3] = 2; /* as the user asked */
+        to = DefaultRootWindow(d);
+        mask = SubstructureRedirectMask | SubstructureNotifyMask;
+    } else {
+        return 1;
+    }
+    if (!XSendEvent(d, to, False, mask, &e)) return 1;
     XCloseDisplay(d);
     return 0;
 }'
-
-# Sends a window the window manager's close request (WM_DELETE_WINDOW); there is no window
-# manager under Xvfb and xdotool has no such command.
-readonly CLOSE_WINDOW_C='
-#include <X11/Xlib.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-    Display* d = XOpenDisplay(NULL);
-    if (d == NULL || argc != 2) return 1;
-    XEvent e = {0};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = (Window)strtoul(argv[1], NULL, 0);
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    if (!XSendEvent(d, e.xclient.window, False, NoEventMask, &e)) return 1;
-    XCloseDisplay(d);
-    return 0;
-}'
-
 
 # A panel along the bottom of the screen, HEIGHT pixels high, as desktops have them: a dock window
 # that keeps that strip for itself (_NET_WM_STRUT_PARTIAL). Dark, so that it never counts as lit.
@@ -839,10 +817,9 @@ KEYS
 KEYS
     # The X library and a C compiler come with the build's packages (libsdl2-dev, build-essential).
     local helper
-    printf '%s\n' "$CLOSE_WINDOW_C" >"$work/close_window.c"
+    printf '%s\n' "$WINDOW_MESSAGE_C" >"$work/window_message.c"
     printf '%s\n' "$PANEL_C" >"$work/panel.c"
-    printf '%s\n' "$MAXIMISE_C" >"$work/maximise.c"
-    for helper in close_window panel maximise; do
+    for helper in window_message panel; do
         if ! cc -o "$work/$helper" "$work/$helper.c" -lX11 2>"$work/cc.err"; then
             echo "FAIL: cannot build the test's helper $helper:"
             cat "$work/cc.err"
@@ -911,11 +888,11 @@ KEYS
     # manager's properties) whenever its last client leaves for a moment.
     status=0
     timeout -k 5 120 xvfb-run -a -s "-screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp -noreset" \
-        bash ${TSBOX_XVFB_TRACE:+-x} "$0" --inside-bare "$tsbox" "$work" "$work/close_window" || status=$?
+        bash ${TSBOX_XVFB_TRACE:+-x} "$0" --inside-bare "$tsbox" "$work" "$work/window_message" || status=$?
     [ "$status" -ne 124 ] || echo "FAIL: the run under Xvfb took longer than 120s"
     if [ "$status" -eq 0 ]; then
         timeout -k 5 120 xvfb-run -a -s "-screen 0 ${DESKTOP_W}x${DESKTOP_H}x24 -nolisten tcp -noreset" \
-            bash ${TSBOX_XVFB_TRACE:+-x} "$0" --inside-desktop "$tsbox" "$work" "$work/panel" "$work/maximise" || status=$?
+            bash ${TSBOX_XVFB_TRACE:+-x} "$0" --inside-desktop "$tsbox" "$work" "$work/panel" "$work/window_message" || status=$?
         [ "$status" -ne 124 ] || echo "FAIL: the run among other windows took longer than 120s"
     fi
     if [ -n "${TSBOX_XVFB_KEEP:-}" ]; then

@@ -27,20 +27,7 @@ KeyEvent event(NK key, int mods, char32_t character = 0, bool textFollows = fals
     return e;
 }
 
-KeyMeaning ch(std::uint8_t c) {
-    return KeyMeaning::keystroke(Key::character(c));
-}
-KeyMeaning ext(std::uint8_t s) {
-    return KeyMeaning::keystroke(Key::extended(s));
-}
-const KeyMeaning kLeft = KeyMeaning::leftToSystem();
-const KeyMeaning kNothing = KeyMeaning::nothing();
-const KeyMeaning kText = KeyMeaning::typesText();
-const KeyMeaning kFull = KeyMeaning::of(FrontEndCommand::kFullScreen);
-const KeyMeaning kSave = KeyMeaning::of(FrontEndCommand::kSaveScreen);
-const KeyMeaning kLeave = KeyMeaning::of(FrontEndCommand::kLeaveFocus);
-
-using test_support::describe;
+using namespace test_support;
 
 struct Case {
     const char* what;

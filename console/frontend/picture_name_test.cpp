@@ -12,13 +12,14 @@ namespace {
 TEST(PictureNames, TheMomentThenTheCountInItsSecond) {
     std::tm t{};
     t.tm_year = 2024 - 1900;
-    t.tm_mon = 2;
+    t.tm_mon = 2; // March
     t.tm_mday = 7;
     t.tm_hour = 9;
     t.tm_min = 5;
     t.tm_sec = 3;
     EXPECT_EQ(pictureName(t, 1), "tsbox-20240307-090503.png");
     EXPECT_EQ(pictureName(t, 2), "tsbox-20240307-090503-2.png");
+    EXPECT_EQ(pictureName(t, 12), "tsbox-20240307-090503-12.png");
 
     // The pictures of one second are numbered; a new second starts again at 1, and so does an
     // earlier one taken again. (The moments are in local time, whatever the machine's zone.)

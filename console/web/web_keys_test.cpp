@@ -20,17 +20,7 @@ struct Case {
     KeyMeaning expected;
 };
 
-KeyMeaning ch(std::uint8_t c) {
-    return KeyMeaning::keystroke(Key::character(c));
-}
-KeyMeaning ext(std::uint8_t s) {
-    return KeyMeaning::keystroke(Key::extended(s));
-}
-const KeyMeaning kNo = KeyMeaning::leftToSystem();
-const KeyMeaning kFull = KeyMeaning::of(FrontEndCommand::kFullScreen);
-const KeyMeaning kSave = KeyMeaning::of(FrontEndCommand::kSaveScreen);
-
-using test_support::describe;
+using namespace test_support;
 
 void expectMapped(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
@@ -59,12 +49,12 @@ TEST(BrowserKeys, CharactersAsTheLayoutTypesThem) {
         {"~", "Backquote", kShift, ch('~')},
         {"z", "KeyY", kNone, ch('z')},        // a German layout: the key's meaning, not its place
         {"@", "KeyQ", kCtrl | kAlt, ch('@')}, // AltGr+Q on a German layout under Windows
-        {"é", "Digit2", kNone, kNo},          // beyond ASCII: the program types none
-        {"Dead", "BracketLeft", kNone, kNo},
-        {"Process", "KeyA", kNone, kNo}, // an input method composing
-        {"Unidentified", "", kNone, kNo},
-        {"Shift", "ShiftLeft", kShift, kNo},
-        {"Control", "ControlLeft", kCtrl, kNo},
+        {"é", "Digit2", kNone, kLeft},        // beyond ASCII: the program types none
+        {"Dead", "BracketLeft", kNone, kLeft},
+        {"Process", "KeyA", kNone, kLeft}, // an input method composing
+        {"Unidentified", "", kNone, kLeft},
+        {"Shift", "ShiftLeft", kShift, kLeft},
+        {"Control", "ControlLeft", kCtrl, kLeft},
     });
 }
 
@@ -73,14 +63,14 @@ TEST(BrowserKeys, ControlAndAltCombinationsTypeNoCharacter) {
         {"c", "KeyC", kCtrl, ch(code::kCtrlC)},
         {"C", "KeyC", kCtrl | kShift, ch(code::kCtrlC)},
         {"c", "KeyI", kCtrl, ch(code::kCtrlC)}, // Dvorak: Ctrl+C by meaning
-        {"w", "KeyW", kCtrl, kNo},              // the browser's: close the tab
-        {"t", "KeyT", kCtrl, kNo},
-        {"n", "KeyN", kCtrl, kNo},
-        {"r", "KeyR", kCtrl, kNo},
-        {"f", "KeyF", kAlt, kNo},
-        {"7", "Digit7", kAlt, kNo},
-        {"c", "KeyC", kMeta, kNo}, // Cmd+C copies
-        {"a", "KeyA", kMeta, kNo},
+        {"w", "KeyW", kCtrl, kLeft},            // the browser's: close the tab
+        {"t", "KeyT", kCtrl, kLeft},
+        {"n", "KeyN", kCtrl, kLeft},
+        {"r", "KeyR", kCtrl, kLeft},
+        {"f", "KeyF", kAlt, kLeft},
+        {"7", "Digit7", kAlt, kLeft},
+        {"c", "KeyC", kMeta, kLeft}, // Cmd+C copies
+        {"a", "KeyA", kMeta, kLeft},
     });
 }
 
@@ -91,8 +81,8 @@ TEST(BrowserKeys, EditingKeys) {
         {"Backspace", "Backspace", kNone, ch(code::kBackspace)},
         {"Tab", "Tab", kNone, ch(code::kTab)},
         {"Tab", "Tab", kShift, ch(code::kTab)},
-        {"Tab", "Tab", kCtrl, kNo}, // switches tabs
-        {"Tab", "Tab", kAlt, kNo},  // switches windows
+        {"Tab", "Tab", kCtrl, kLeft}, // switches tabs
+        {"Tab", "Tab", kAlt, kLeft},  // switches windows
         {"Escape", "Escape", kNone, ch(code::kEsc)},
         {"Home", "Home", kNone, ext(scan::kHome)},
         {"End", "End", kNone, ext(scan::kEnd)},
@@ -111,10 +101,10 @@ TEST(BrowserKeys, EditingKeys) {
         {"Home", "Home", kCtrl, ext(scan::kCtrlHome)},
         {"PageUp", "PageUp", kCtrl, ext(scan::kCtrlPageUp)},
         {"PageDown", "PageDown", kCtrl, ext(scan::kCtrlPageDown)},
-        {"ArrowUp", "ArrowUp", kCtrl, kNo}, // no Ctrl form on the PC
-        {"Delete", "Delete", kCtrl, kNo},
-        {"ArrowLeft", "ArrowLeft", kAlt, kNo}, // the browser's Back
-        {"Home", "Home", kAlt, kNo},
+        {"ArrowUp", "ArrowUp", kCtrl, kLeft}, // no Ctrl form on the PC
+        {"Delete", "Delete", kCtrl, kLeft},
+        {"ArrowLeft", "ArrowLeft", kAlt, kLeft}, // the browser's Back
+        {"Home", "Home", kAlt, kLeft},
     });
 }
 
@@ -127,10 +117,10 @@ TEST(BrowserKeys, FunctionKeysWithTheirModifiers) {
         {"F5", "F5", kAlt, ext(scan::kAltF1 + 4)},
         {"F10", "F10", kCtrl | kShift, ext(scan::kCtrlF1 + 9)}, // Alt, then Ctrl, then Shift
         {"F3", "F3", kAlt | kCtrl, ext(scan::kAltF1 + 2)},
-        {"F1", "F1", kMeta, kNo},
-        {"F13", "F13", kNone, kNo},
-        {"F0", "", kNone, kNo},
-        {"F01", "", kNone, kNo},
+        {"F1", "F1", kMeta, kLeft},
+        {"F13", "F13", kNone, kLeft},
+        {"F0", "", kNone, kLeft},
+        {"F01", "", kNone, kLeft},
         {"F", "KeyF", kShift, ch('F')},
     });
 }
@@ -167,12 +157,12 @@ TEST(BrowserKeys, TheKeypad) {
         {"ArrowLeft", "Numpad4", kNone, ext(scan::kLeft)},
         {"Insert", "Numpad0", kNone, ext(scan::kIns)},
         {"Delete", "NumpadDecimal", kNone, ext(scan::kDel)},
-        {"Clear", "Numpad5", kNone, kNo},
+        {"Clear", "Numpad5", kNone, kLeft},
         // With Ctrl a keypad digit is a cursor key whatever Num Lock says.
         {"4", "Numpad4", kCtrl, ext(scan::kCtrlLeft)},
         {"1", "Numpad1", kCtrl, ext(scan::kCtrlEnd)},
-        {"8", "Numpad8", kCtrl, kNo},
-        {"7", "Numpad7", kAlt, kNo},
+        {"8", "Numpad8", kCtrl, kLeft},
+        {"7", "Numpad7", kAlt, kLeft},
     });
 }
 

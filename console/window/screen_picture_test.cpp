@@ -108,19 +108,6 @@ TEST_F(ScreenPicture, UserDirsUnderXdgConfigHome) {
     EXPECT_EQ(picturesFolder(env()), home() / "elsewhere");
 }
 
-TEST_F(ScreenPicture, NamesFromTheMoment) {
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 2; // March
-    t.tm_mday = 7;
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    t.tm_sec = 3;
-    EXPECT_EQ(pictureName(t, 1), "tsbox-20240307-090503.png");
-    EXPECT_EQ(pictureName(t, 2), "tsbox-20240307-090503-2.png");
-    EXPECT_EQ(pictureName(t, 12), "tsbox-20240307-090503-12.png");
-}
-
 TEST_F(ScreenPicture, DisplayPathShortensTheHomeFolder) {
     EXPECT_EQ(displayPath("/home/u/Pictures/a.png", "/home/u"), "~/Pictures/a.png");
     EXPECT_EQ(displayPath("/home/u/Pictures/a.png", "/home/u/"), "~/Pictures/a.png");

@@ -1,10 +1,25 @@
 #pragma once
-// What a key means, in words, for the key tables' failure messages.
+// What a key means: the key tables' short names for the meanings they expect, and the meaning
+// in words, for their failure messages.
+#include <cstdint>
 #include <string>
 
 #include "console/frontend/key_rules.h"
 
 namespace tsbox::test_support {
+
+inline KeyMeaning ch(std::uint8_t c) {
+    return KeyMeaning::keystroke(Key::character(c));
+}
+inline KeyMeaning ext(std::uint8_t s) {
+    return KeyMeaning::keystroke(Key::extended(s));
+}
+inline const KeyMeaning kLeft = KeyMeaning::leftToSystem();
+inline const KeyMeaning kNothing = KeyMeaning::nothing();
+inline const KeyMeaning kText = KeyMeaning::typesText();
+inline const KeyMeaning kFull = KeyMeaning::of(FrontEndCommand::kFullScreen);
+inline const KeyMeaning kSave = KeyMeaning::of(FrontEndCommand::kSaveScreen);
+inline const KeyMeaning kLeave = KeyMeaning::of(FrontEndCommand::kLeaveFocus);
 
 inline std::string describe(const KeyMeaning& k) {
     switch (k.kind) {
