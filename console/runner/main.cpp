@@ -112,8 +112,10 @@ int runScript(int argc, char** argv) {
     }
     try {
         const tsbox::OutputDirectory directory(outDir);
-        directory.checkWritable();
+        // Before the first temporary file, the probe of checkWritable, so that no signal can
+        // leave even that one behind.
         tsbox::OutputDirectory::removeTemporariesOnSignals();
+        directory.checkWritable();
         tsbox::HeadlessPresentation presentation(
             std::move(std::get<tsbox::KeyScript>(parsed)),
             [&directory](const std::string& name, const tsbox::Page& page) {
