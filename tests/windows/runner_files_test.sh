@@ -2,7 +2,8 @@
 # tsbox-script.exe under wine keeps the runner's promises about its files: a link, a dangling
 # link or a hard link of a snapshot's name is replaced, never written through; a directory of
 # that name stops the run with status 2 before either file of the pair moves; an output
-# directory that cannot be made is status 2; nothing temporary is left behind. The wine prefix
+# directory that cannot be made is status 2; Ctrl+C ends a run between pairs; nothing temporary
+# is left behind. The wine prefix
 # must be started (tools/windows-test.sh).
 # Usage: tests/windows/runner_files_test.sh TSBOX_SCRIPT_EXE
 set -uo pipefail
@@ -54,6 +55,28 @@ check "directory: no picture without its text" [ ! -e "$out/c.png" ]
 run $'!snap x\n' "$work/victim/sub"
 check "no directory: status 2" [ $? -eq 2 ]
 check "no directory: the reason" grep -q 'cannot create output directory' "$work/err"
+
+# Ctrl+C during a long run of snapshots (wine hands SIGINT to the program as Ctrl+C): the run
+# ends as Windows' own handler ends it (0xC000013A, of which the low byte is the status here),
+# after the pair being written; every picture has its text, and no temporary file is left.
+for round in 1 2 3 4 5; do
+    out="$work/interrupted-$round"
+    for i in $(seq 1 4000); do echo "!snap s$i"; done >"$work/long.keys"
+    wine "$exe" "$(winpath "$work/long.keys")" "$(winpath "$out")" >/dev/null 2>&1 </dev/null &
+    pid=$!
+    for _ in $(seq 100); do
+        [ "$(find "$out" -name '*.txt' 2>/dev/null | wc -l)" -ge $((round * 20)) ] && break
+        sleep 0.05
+    done
+    kill -INT "$pid"
+    wait "$pid"
+    status=$?
+    check "Ctrl+C $round: ended with $status, not 58 (0xC000013A)" [ "$status" -eq 58 ]
+    pictures=$(find "$out" -name '*.png' | wc -l)
+    texts=$(find "$out" -name '*.txt' | wc -l)
+    check "Ctrl+C $round: $pictures pictures, $texts texts" [ "$pictures" -eq "$texts" ]
+    check "Ctrl+C $round: no temporary file is left" [ -z "$(find "$out" -name '.tsbox-*')" ]
+done
 
 # Nothing temporary is left anywhere.
 check "no temporary file is left" [ -z "$(find "$work" -name '.tsbox-*')" ]
