@@ -177,6 +177,8 @@ saveScreenPicture(const Page& page, const fs::path& folder, std::time_t moment) 
     if (folder.empty()) return PictureNotSaved{"no home folder"};
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // What is in the way (a dangling link too) is no folder, whichever way the library words it.
+    if (ec == std::errc::file_exists) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec)
         return PictureNotSaved{"cannot make the folder " + folder.string() + ": " + ec.message()};
 

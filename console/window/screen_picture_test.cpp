@@ -186,13 +186,18 @@ TEST_F(ScreenPicture, NotSavedSaysWhyAndLeavesNothing) {
 }
 
 TEST_F(ScreenPicture, NotSavedWhereTheFolderCannotBeMade) {
+    // Whatever is in the folder's way, the title says it is no folder.
     writeFile(dir_ / "plain", "a file, not a folder");
-    const auto result = saveScreenPicture(Page{}, dir_ / "plain" / "pics", 1700000000);
-    const auto* no = std::get_if<PictureNotSaved>(&result);
-    ASSERT_NE(no, nullptr);
-    EXPECT_EQ(no->reason.rfind("cannot make the folder " + (dir_ / "plain" / "pics").string(), 0),
-              0u)
-        << no->reason;
+    fs::create_symlink(dir_ / "nowhere", dir_ / "dangling");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0666), 0);
+    for (const fs::path& folder :
+         {dir_ / "plain" / "pics", dir_ / "plain", dir_ / "dangling", dir_ / "fifo"}) {
+        const auto result = saveScreenPicture(Page{}, folder, 1700000000);
+        const auto* no = std::get_if<PictureNotSaved>(&result);
+        ASSERT_NE(no, nullptr) << folder;
+        EXPECT_EQ(no->reason, "cannot make the folder " + folder.string() + ": Not a directory");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
 }
 
 // What the folder holds, by name (links and all).
