@@ -21,7 +21,7 @@ one_run() {
     local pid=$!
     while [ -z "$window" ]; do
         window=$(xdotool search --onlyvisible --name '^tsbox' 2>/dev/null | head -1)
-        [ $(($(now_ms) - started)) -gt 30000 ] && break
+        [ $(($(now_ms) - started)) -gt 10000 ] && break
     done
     # The window is shown; its first frame is there once the display shows lit pixels.
     while [ -n "$window" ]; do
@@ -29,7 +29,7 @@ one_run() {
             awk '$1 > 128 {lit = 1} END {exit !lit}'; then
             break
         fi
-        [ $(($(now_ms) - started)) -gt 30000 ] && break
+        [ $(($(now_ms) - started)) -gt 10000 ] && break
     done
     local ms=$(($(now_ms) - started))
     xdotool key --window "$window" F10 2>/dev/null
