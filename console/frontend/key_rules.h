@@ -171,6 +171,23 @@ class SplitKeyInput {
     bool dropText_ = false; // the last key-down decided its meaning alone
 };
 
+// What a front end does with the meanings its keys have: each keystroke goes to keystroke(Key)
+// (the Console's keyDown), each command to command(FrontEndCommand); the rest does nothing.
+// True when a keystroke was handed on.
+template <typename Keystroke, typename Command>
+bool deliver(const std::vector<KeyMeaning>& meanings, Keystroke&& keystroke, Command&& command) {
+    bool fed = false;
+    for (const KeyMeaning& m : meanings) {
+        if (m.kind == KeyMeaning::Kind::kKeystroke) {
+            keystroke(m.key);
+            fed = true;
+        } else if (m.kind == KeyMeaning::Kind::kCommand) {
+            command(m.command);
+        }
+    }
+    return fed;
+}
+
 // The function key 1..12 a neutral key is, or 0.
 constexpr int functionKeyNumberOf(NeutralKey k) {
     const auto n = static_cast<int>(k) - static_cast<int>(NeutralKey::kF1) + 1;

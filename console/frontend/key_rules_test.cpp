@@ -230,5 +230,29 @@ TEST(KeyRules, KeyDownAndTextJoined) {
               (V{KeyMeaning::of(FrontEndCommand::kFullScreen), KeyMeaning::nothing()}));
 }
 
+TEST(KeyRules, DeliveredInOrderKeystrokesToTheProgramCommandsToTheFrontEnd) {
+    std::vector<std::string> log;
+    const auto deliverAll = [&](const std::vector<KeyMeaning>& meanings) {
+        return deliver(
+            meanings,
+            [&](Key k) {
+                log.push_back("key " + std::to_string(k.code) + "/" + std::to_string(k.scan));
+            },
+            [&](FrontEndCommand c) {
+                log.push_back("command " + std::to_string(static_cast<int>(c)));
+            });
+    };
+    EXPECT_TRUE(
+        deliverAll({KeyMeaning::nothing(), ch('7'), KeyMeaning::of(FrontEndCommand::kSaveScreen),
+                    KeyMeaning::typesText(), ext(scan::kLeft), KeyMeaning::leftToSystem()}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "key 55/0",
+                       "command " + std::to_string(static_cast<int>(FrontEndCommand::kSaveScreen)),
+                       "key 0/" + std::to_string(scan::kLeft)}));
+    log.clear();
+    EXPECT_FALSE(deliverAll({KeyMeaning::of(FrontEndCommand::kFullScreen), KeyMeaning::nothing()}));
+    EXPECT_EQ(log.size(), 1u);
+}
+
 } // namespace
 } // namespace tsbox

@@ -295,22 +295,12 @@ void Win32Window::present(const Console& console) {
 }
 
 bool Win32Window::act(const std::vector<KeyMeaning>& meanings, Console& console) {
-    bool fed = false;
-    for (const KeyMeaning& meaning : meanings) {
-        switch (meaning.kind) {
-        case KeyMeaning::Kind::kKeystroke:
-            console.keyDown(meaning.key);
-            fed = true;
-            break;
-        case KeyMeaning::Kind::kCommand:
-            if (meaning.command == FrontEndCommand::kFullScreen) toggleFullScreen();
-            if (meaning.command == FrontEndCommand::kSaveScreen) saveScreen(console);
-            break;
-        default:
-            break;
-        }
-    }
-    return fed;
+    return deliver(
+        meanings, [&](Key key) { console.keyDown(key); },
+        [&](FrontEndCommand command) {
+            if (command == FrontEndCommand::kFullScreen) toggleFullScreen();
+            if (command == FrontEndCommand::kSaveScreen) saveScreen(console);
+        });
 }
 
 bool Win32Window::take(const MSG& message, Console& console, bool& dispatch) {

@@ -423,22 +423,12 @@ bool SdlWindow::handle(const SDL_Event& event, Console& console) {
 }
 
 bool SdlWindow::act(const std::vector<KeyMeaning>& meanings, Console& console) {
-    bool fed = false;
-    for (const KeyMeaning& m : meanings) {
-        switch (m.kind) {
-        case KeyMeaning::Kind::kKeystroke:
-            console.keyDown(m.key);
-            fed = true;
-            break;
-        case KeyMeaning::Kind::kCommand:
-            if (m.command == FrontEndCommand::kFullScreen) toggleFullScreen();
-            if (m.command == FrontEndCommand::kSaveScreen) saveScreen(console);
-            break;
-        default:
-            break;
-        }
-    }
-    return fed;
+    return deliver(
+        meanings, [&](Key key) { console.keyDown(key); },
+        [&](FrontEndCommand command) {
+            if (command == FrontEndCommand::kFullScreen) toggleFullScreen();
+            if (command == FrontEndCommand::kSaveScreen) saveScreen(console);
+        });
 }
 
 void SdlWindow::present(Console& console) {
