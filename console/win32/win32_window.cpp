@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <cwctype>
-#include <numbers>
 
 #include "console/console.h"
+#include "console/frontend/beep.h"
 #include "console/frontend/colours.h"
 #include "console/frontend/win32_text.h"
 #include "console/page.h"
@@ -30,13 +29,6 @@ constexpr std::uint64_t kFrameMs = 16;
 constexpr UINT kTitleMessageMs = 5000;
 constexpr UINT_PTR kTitleTimer = 1;
 
-constexpr int kBeepRate = 48000;
-constexpr int kBeepHz = 800;
-constexpr int kBeepToneMs = 120;
-constexpr int kBeepPauseMs = 40; // silence after the tone, so repeated beeps stay apart
-constexpr int kBeepRampMs = 5;   // soft edges: no clicks
-constexpr double kBeepAmplitude = 0.25;
-
 std::uint64_t nowMs() {
     using namespace std::chrono;
     return static_cast<std::uint64_t>(
@@ -55,12 +47,10 @@ void putTag(std::vector<std::uint8_t>& out, const char* tag) {
     out.insert(out.end(), tag, tag + 4);
 }
 
-// The beep as a WAVE file: a short tone with soft edges, then a pause.
+// The beep as a WAVE file in memory, for PlaySound.
 std::vector<std::uint8_t> makeBeep() {
-    const int tone = kBeepRate * kBeepToneMs / 1000;
-    const int ramp = kBeepRate * kBeepRampMs / 1000;
-    const int samples = tone + kBeepRate * kBeepPauseMs / 1000;
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples) * 2;
+    const std::vector<std::int16_t> tone = beepSamples();
+    const auto dataBytes = static_cast<std::uint32_t>(tone.size() * 2);
     std::vector<std::uint8_t> wav;
     wav.reserve(44 + dataBytes);
     putTag(wav, "RIFF");
@@ -76,18 +66,7 @@ std::vector<std::uint8_t> makeBeep() {
     put16(wav, 16);
     putTag(wav, "data");
     put32(wav, dataBytes);
-    for (int i = 0; i < samples; ++i) {
-        double value = 0;
-        if (i < tone) {
-            const int edge = std::min(i, tone - 1 - i);
-            const double envelope =
-                edge >= ramp ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * edge / ramp);
-            value = kBeepAmplitude * envelope *
-                    std::sin(2.0 * std::numbers::pi * kBeepHz * i / kBeepRate);
-        }
-        put16(wav,
-              static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(32767.0 * value))));
-    }
+    for (const std::int16_t sample : tone) put16(wav, static_cast<std::uint16_t>(sample));
     return wav;
 }
 

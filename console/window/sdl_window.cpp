@@ -9,16 +9,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <variant>
 
 #include "console/console.h"
+#include "console/frontend/beep.h"
 #include "console/frontend/printable.h"
 #include "console/frontend/scale.h"
 #include "console/page.h"
@@ -43,12 +42,6 @@ constexpr Uint64 kTitleMessageMs = 5000;
 // The most characters of a message in the title.
 constexpr std::size_t kTitleMessageMost = 100;
 
-constexpr int kBeepRate = 48000;
-constexpr int kBeepHz = 800;
-constexpr int kBeepToneMs = 120;
-constexpr int kBeepPauseMs = 40; // silence after the tone, so repeated beeps stay apart
-constexpr int kBeepRampMs = 5;   // soft edges: no clicks
-constexpr double kBeepAmplitude = 0.25;
 // How long the sound device stays open after a beep, for the next one.
 constexpr Uint64 kAudioLingerMs = 2000;
 
@@ -83,21 +76,6 @@ void quietenAlsa() {
             reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
         setHandler(&dropAlsaReport);
     }
-}
-
-std::vector<std::int16_t> makeBeep() {
-    const int tone = kBeepRate * kBeepToneMs / 1000;
-    const int ramp = kBeepRate * kBeepRampMs / 1000;
-    std::vector<std::int16_t> samples(tone + kBeepRate * kBeepPauseMs / 1000, 0);
-    for (int i = 0; i < tone; ++i) {
-        const int edge = std::min(i, tone - 1 - i);
-        const double envelope =
-            edge >= ramp ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * edge / ramp);
-        const double wave = std::sin(2.0 * std::numbers::pi * kBeepHz * i / kBeepRate);
-        samples[i] =
-            static_cast<std::int16_t>(std::lround(32767.0 * kBeepAmplitude * envelope * wave));
-    }
-    return samples;
 }
 
 // What SDL cannot tell about the window: the size its X window really has (a window manager may
@@ -279,7 +257,7 @@ bool SdlWindow::openAudioDevice() {
             return false;
         }
         audioStarted_ = true;
-        if (beepSamples_.empty()) beepSamples_ = makeBeep();
+        if (beepSamples_.empty()) beepSamples_ = beepSamples();
     }
     SDL_AudioSpec want{};
     want.freq = kBeepRate;
