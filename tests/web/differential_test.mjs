@@ -111,7 +111,8 @@ function run(command, args) {
 function compareOutputs(a, b, dirA, dirB) {
   for (const k of ['status', 'stdout', 'stderr']) {
     if (a[k] !== b[k]) {
-      return `${k}: ${JSON.stringify(a[k])} natively, ${JSON.stringify(b[k])} under ${other.name}`;
+      const said = k === 'status' && b.stderr ? ` (it said ${JSON.stringify(b.stderr.slice(0, 300))})` : '';
+      return `${k}: ${JSON.stringify(a[k])} natively, ${JSON.stringify(b[k])} under ${other.name}${said}`;
     }
   }
   const filesA = fs.readdirSync(dirA).sort();
@@ -145,10 +146,17 @@ async function session(seed, work, text = randomSession(seed)) {
   fs.writeFileSync(script, text);
   const outA = path.join(dir, 'native');
   const outB = path.join(dir, other.name);
-  const [a, b] = await Promise.all([
+  let [a, b] = await Promise.all([
     run(nativeRunner, [script, outA]),
     run(other.command, other.args(script, outB)),
   ]);
+  // tsbox-script never ends with 1; under wine a 1 is wine's own failure to run the program (a
+  // busy machine's start-up), so that run is made once more. A fault of the program fails twice.
+  if (other.name === 'wine' && b.status === 1 && a.status !== 1) {
+    console.log(`seed ${seed}: wine ended with 1 (${JSON.stringify(b.stderr.slice(0, 200))}); run again`);
+    fs.rmSync(outB, { recursive: true, force: true });
+    b = await run(other.command, other.args(script, outB));
+  }
   let problem = null;
   if (a.status !== 0 && a.status !== 130) problem = `the native run ended with ${a.status}: ${a.stderr}`;
   else problem = compareOutputs(a, b, outA, outB);
